@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace orb {
+
+// The wire carries bytes in the Windows ANSI code page; these convert at the
+// edge between the protocol and the program's text. Characters the code page
+// cannot hold become "?".
+QString fromCp1252(std::string_view bytes);
+std::string toCp1252(const QString& text);
+
+}  // namespace orb

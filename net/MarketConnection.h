@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "net/classLocale.h"
+#include "net/wire/FrameCutter.h"
+
+#include <QObject>
+#include <QTcpSocket>
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace orb {
+
+class Prompter;
+
+// Where the queue pump hands payloads: the dispatcher, then one redraw
+// once the queue is drained.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void ProcessMessage(std::string_view payload) = 0;
+    virtual void reDrawRazidis() = 0;
+};
+
+// The one connection to the market: the socket, the receive buffer, the
+// message queue and its pump, and the only way to send. Lives for the run;
+// a reconnection keeps the buffer, the queue and the message numbers.
+class MarketConnection final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MarketConnection)
+
+public:
+    static constexpr int sendLimit = 9;
+
+    MarketConnection(Prompter& prompter, const classLocale& locale, QObject* parent = nullptr);
+
+    void setSink(MessageSink* sink) { sink_ = sink; }
+
+    QTcpSocket& wsRazidi() { return socket_; }
+    bool isConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+
+    // Numbers and sends one message with exactly four items; refused silently
+    // past the send limit; a send without a connection offers a new login.
+    void sendRazidiMessage(const QString& strHeader, const QString& strItem1,
+                           const QString& strItem2 = {}, const QString& strItem3 = {},
+                           const QString& strItem4 = {});
+    void resetSendCount();
+
+    // The data-arrival handler: bytes as read from the socket.
+    void wsRazidi_DataArrival(std::string_view bytes);
+
+    std::int32_t msgNumber() const { return msgNumber_; }
+    int sendCount() const { return sendCount_; }
+    bool sendLimited() const { return sendCount_ > sendLimit; }
+    bool processingQueue() const { return processingQueue_; }
+    std::size_t queuedMessages() const { return msgQueue_.size(); }
+    std::string_view recvBuffer() const { return cutter_.pending(); }
+
+    // Text items of the catalogue formatted with a leading blank for
+    // non-negative numbers, as the server expects for security numbers.
+    static QString leadingBlank(int n);
+
+Q_SIGNALS:
+    // True while sends are refused (the trading window's frame turns light red).
+    void sendLimitChanged(bool limited);
+    // The trader accepted to log in again after a network interruption.
+    void reloginRequested();
+    // Bytes on their way out (the frame, for tests and logs).
+    void frameSent(const QByteArray& frame);
+
+private:
+    void processQueue();
+
+    Prompter& prompter_;
+    const classLocale& locale_;
+    MessageSink* sink_ = nullptr;
+    QTcpSocket socket_;
+    wire::FrameCutter cutter_;
+    std::deque<std::string> msgQueue_;
+    bool processingQueue_ = false;
+    std::int32_t msgNumber_ = 0;
+    int sendCount_ = 0;
+};
+
+}  // namespace orb

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "net/wire/FrameCutter.h"
+
+#include <cstring>
+
+namespace orb::wire {
+
+std::size_t FrameCutter::nextFrame(std::string_view pending) noexcept
+{
+    if (startMark_ == std::string_view::npos) {
+        const void* bang = std::memchr(pending.data() + scanFrom_, '!', pending.size() - scanFrom_);
+        if (!bang) {
+            scanFrom_ = pending.size();
+            return std::string_view::npos;
+        }
+        startMark_ = static_cast<const char*>(bang) - pending.data();
+        scanFrom_ = startMark_ + 1;
+    }
+    const void* bar = std::memchr(pending.data() + scanFrom_, '|', pending.size() - scanFrom_);
+    if (!bar) {
+        scanFrom_ = pending.size();
+        return std::string_view::npos;
+    }
+    return static_cast<const char*>(bar) - pending.data();
+}
+
+bool FrameCutter::compact()
+{
+    const std::size_t kept = buffer_.size() - consumed_;
+    if (kept > cap_) {
+        clear();
+        return true;
+    }
+    if (kept == 0) {
+        buffer_.clear();
+        consumed_ = 0;
+    } else if (consumed_ > 0 && consumed_ >= kept) {
+        buffer_.erase(0, consumed_);
+        consumed_ = 0;
+    }
+    return false;
+}
+
+void FrameCutter::clear() noexcept
+{
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    consumed_ = 0;
+    startMark_ = std::string_view::npos;
+    scanFrom_ = 0;
+}
+
+}  // namespace orb::wire

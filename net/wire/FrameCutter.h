@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orb::wire {
+
+// Cuts "!" payload "|" frames out of a byte stream that may be split
+// anywhere. Bytes before a frame's "!" are dropped when that frame is cut.
+// What is kept between arrivals is capped: a peer that never completes a
+// frame cannot grow memory without bound; past the cap the kept bytes are
+// dropped and the next arrival starts afresh.
+class FrameCutter {
+public:
+    static constexpr std::size_t defaultCap = 16u * 1024u * 1024u;
+
+    explicit FrameCutter(std::size_t cap = defaultCap) : cap_(cap) {}
+
+    // Appends bytes and hands each complete payload to sink, oldest first.
+    // The views passed to sink live until sink returns. Returns true when
+    // the kept bytes went past the cap and were dropped by this call.
+    template <class Sink>
+    bool feed(std::string_view bytes, Sink&& sink)
+    {
+        buffer_.append(bytes.data(), bytes.size());
+        for (;;) {
+            std::string_view pending(buffer_.data() + consumed_, buffer_.size() - consumed_);
+            const std::size_t frameEnd = nextFrame(pending);
+            if (frameEnd == std::string_view::npos)
+                break;
+            sink(pending.substr(startMark_ + 1, frameEnd - startMark_ - 1));
+            consumed_ += frameEnd + 1;
+            startMark_ = std::string_view::npos;
+            scanFrom_ = 0;
+        }
+        return compact();
+    }
+
+    // Bytes kept for a later arrival.
+    std::string_view pending() const noexcept
+    {
+        return {buffer_.data() + consumed_, buffer_.size() - consumed_};
+    }
+
+    void clear() noexcept;
+
+private:
+    // Offset in pending of the "|" ending the first frame, or npos. Remembers
+    // how far it searched so a frame arriving in many pieces is scanned once.
+    std::size_t nextFrame(std::string_view pending) noexcept;
+    bool compact();
+
+    std::string buffer_;
+    std::size_t consumed_ = 0;
+    std::size_t startMark_ = std::string_view::npos;  // offset of "!" in pending
+    std::size_t scanFrom_ = 0;  // offset in pending where the next search starts
+    std::size_t cap_;
+};
+
+}  // namespace orb::wire

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "net/wire/NumberCodec.h"
+
+#include <cstdlib>
+
+namespace orb::wire {
+namespace {
+
+bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+bool looksNumeric(std::string_view text, char decimalSeparator) noexcept
+{
+    std::size_t i = 0;
+    std::size_t n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    while (n > i && isBlank(text[n - 1]))
+        --n;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    bool separatorSeen = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            ++digits;
+        } else if (c == decimalSeparator && !separatorSeen) {
+            separatorSeen = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        std::size_t expDigits = 0;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+bool parseNumber(std::string_view text, char decimalSeparator, double& value) noexcept
+{
+    if (!looksNumeric(text, decimalSeparator) || text.size() >= 64)
+        return false;
+    char buf[64];
+    std::size_t n = 0;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t')
+            continue;
+        buf[n++] = (c == decimalSeparator) ? '.' : c;
+    }
+    buf[n] = '\0';
+    value = std::strtod(buf, nullptr);
+    return true;
+}
+
+std::string encodeNumber(std::string_view text, char decimalSeparator)
+{
+    if (!looksNumeric(text, decimalSeparator))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 1);
+    out += '^';
+    out += text;
+    if (const auto pos = out.find(decimalSeparator, 1); pos != std::string::npos)
+        out[pos] = '\'';
+    return out;
+}
+
+void appendDecodedNumber(std::string& out, std::string_view field, char decimalSeparator)
+{
+    if (field.empty() || field.front() != '^') {
+        out += field;
+        return;
+    }
+    const std::size_t start = out.size();
+    out += field.substr(1);
+    if (const auto pos = out.find('\'', start); pos != std::string::npos)
+        out[pos] = decimalSeparator;
+}
+
+std::string decodeNumber(std::string_view field, char decimalSeparator)
+{
+    std::string out;
+    appendDecodedNumber(out, field, decimalSeparator);
+    return out;
+}
+
+}  // namespace orb::wire

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#include "net/wire/Message.h"
+
+#include <gtest/gtest.h>
+
+using namespace orb::wire;
+
+TEST(Message, SplitGivesAnEmptyFieldForATrailingHash)
+{
+    std::vector<std::string_view> f;
+    splitFields("bid#7#^1#", f);
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0], "bid");
+    EXPECT_EQ(f[3], "");
+    splitFields("", f);
+    EXPECT_EQ(f.size(), 1u);
+    splitFields("##", f);
+    EXPECT_EQ(f.size(), 3u);
+}
+
+TEST(Message, ClientFrameHasFourItemsAndTheTrailingHash)
+{
+    EXPECT_EQ(buildClientFrame("logout", 12, {"dummy", "", "", ""}), "!logout#12#dummy####|");
+    EXPECT_EQ(buildClientFrame("bid", 1, {"^1", "^10'5", "^100", "False"}), "!bid#1#^1#^10'5#^100#False#|");
+}
+
+TEST(Message, ServerFrameIsAppended)
+{
+    std::string out = "x";
+    appendServerFrame(out, "time", 5, {"^30", ""});
+    EXPECT_EQ(out, "x!time#5#^30#|");
+}
+
+TEST(Message, FieldSafety)
+{
+    EXPECT_TRUE(isFieldSafe("Razidi 1"));
+    EXPECT_FALSE(isFieldSafe("a#b"));
+    EXPECT_FALSE(isFieldSafe("a|"));
+    EXPECT_FALSE(isFieldSafe("!"));
+}
