@@ -85,10 +85,15 @@ void appendDecodedNumber(std::string& out, std::string_view field, char decimalS
         out += field;
         return;
     }
-    const std::size_t start = out.size();
-    out += field.substr(1);
-    if (const auto pos = out.find('\'', start); pos != std::string::npos)
-        out[pos] = decimalSeparator;
+    const std::string_view number = field.substr(1);
+    const std::size_t mark = number.find('\'');
+    if (mark == std::string_view::npos) {
+        out += number;
+        return;
+    }
+    out += number.substr(0, mark);
+    out += decimalSeparator;
+    out += number.substr(mark + 1);
 }
 
 std::string decodeNumber(std::string_view field, char decimalSeparator)
