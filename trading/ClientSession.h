@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "calc/CalculatorWindows.h"
 #include "common/ClientState.h"
 #include "common/ErrorReport.h"
+#include "info/LibraryDownloader.h"
 #include "net/Dispatcher.h"
 #include "net/MarketConnection.h"
 #include "net/classLocale.h"
+#include "net/login/LoginController.h"
+#include "net/login/frmRazidiLogin.h"
 #include "trading/frmRazidi.h"
 
 #include <memory>
@@ -17,29 +21,42 @@ class Prompter;
 // The composition root of the trading client: builds the state, the
 // connection, the dispatcher and the windows, and wires them. The program
 // and the end-to-end tests build the same session; tests pass a scripted
-// prompter and downloader.
+// prompter, a quit callback that records the end of the program instead of
+// ending it, and login settings of their own.
 class ClientSession final {
     Q_DISABLE_COPY_MOVE(ClientSession)
 
 public:
-    ClientSession(Prompter& prompter, RequiredFileDownloader& downloader,
-                  const QLocale& locale = QLocale());
+    using QuitCallback = LoginController::QuitCallback;
+
+    // quit ends the program (empty: leave the application's event loop).
+    explicit ClientSession(Prompter& prompter, QuitCallback quit = {},
+                           const QLocale& locale = QLocale(), LoginSettings loginSettings = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     ErrorReporter& reporter() { return reporter_; }
     frmRazidi& tradingWindow() { return *tradingWindow_; }
+    LoginController& login() { return *login_; }
+    frmRazidiLogin& loginWindow() { return *loginWindow_; }
+    CalculatorWindows& calculators() { return calculators_; }
     Prompter& prompter() { return prompter_; }
 
 private:
+    void wireLogin();
+
     Prompter& prompter_;
     classLocale locale_;
     ClientState state_;
+    LibraryDownloader downloader_;
     ErrorReporter reporter_;
     MarketConnection connection_;
     Dispatcher dispatcher_;
     std::unique_ptr<frmRazidi> tradingWindow_;
+    std::unique_ptr<LoginController> login_;
+    std::unique_ptr<frmRazidiLogin> loginWindow_;
+    CalculatorWindows calculators_;
 };
 
 }  // namespace orb

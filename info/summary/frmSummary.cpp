@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "info/summary/frmSummary.h"
+
+#include "common/ui/Twips.h"
+#include "info/summary/GridClipboard.h"
+#include "info/summary/GridWindowStyle.h"
+#include "info/summary/WindowFitting.h"
+#include "info/summary/model/SummaryGrid.h"
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace orb {
+
+frmSummary::frmSummary(const QWidget* fontSource, QWidget* parent)
+    : QMainWindow(parent)
+    , fontSource_(fontSource)
+{
+    setObjectName(QStringLiteral("frmSummary"));
+    // Closing hides the window, which keeps its data, and never ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("Trading Summary"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    Grid1_ = makeTextGrid(central);
+    Grid1_->move(twips(60), twips(60));
+
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* mnuFileClose = mnuFile->addAction(QStringLiteral("C&lose"));
+    mnuFileClose->setObjectName(QStringLiteral("mnuFileClose"));
+    connect(mnuFileClose, &QAction::triggered, this, &QWidget::hide);
+
+    QMenu* mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    QAction* mnuEditCopyAll = mnuEdit->addAction(QStringLiteral("&Copy All"));
+    mnuEditCopyAll->setObjectName(QStringLiteral("mnuEditCopyAll"));
+    connect(mnuEditCopyAll, &QAction::triggered, this, &frmSummary::mnuEditCopyAll_Click);
+    QAction* mnuResizeCols = mnuEdit->addAction(QStringLiteral("&Resize Columns"));
+    mnuResizeCols->setObjectName(QStringLiteral("mnuResizeCols"));
+    connect(mnuResizeCols, &QAction::triggered, this, &frmSummary::mnuResizeCols_Click);
+
+    resize(twips(9000), twips(4500));
+}
+
+void frmSummary::showSummary(const SummaryGrid& summary)
+{
+    setWindowTitle(summary.caption);
+    Grid1_->setUpdatesEnabled(false);
+    Grid1_->clearContents();
+    Grid1_->setRowCount(summary.rows);
+    Grid1_->setColumnCount(summary.columns);
+    markFixedCells(*Grid1_, summary.fixedRows, 0);
+    for (int r = 0; r < summary.rows; ++r) {
+        for (int c = 0; c < summary.columns; ++c) {
+            const GridCell& cell = summary.at(r, c);
+            if (cell.text.isEmpty() && !cell.background)
+                continue;
+            QTableWidgetItem* item = gridCell(*Grid1_, r, c);
+            item->setText(cell.text);
+            if (cell.background)
+                item->setBackground(QColor(cell.background->r, cell.background->g, cell.background->b));
+        }
+    }
+    const int unit = summary.columns > 1 ? Grid1_->horizontalHeader()->defaultSectionSize() : 0;
+    for (int c = 0; c < summary.columns; ++c) {
+        const double factor = summary.widthFactors[static_cast<std::size_t>(c)];
+        Grid1_->setColumnWidth(c, factor > 0 ? static_cast<int>(std::lround(unit * factor)) : unit);
+    }
+    Grid1_->setUpdatesEnabled(true);
+}
+
+void frmSummary::mnuResizeCols_Click()
+{
+    const QFont font = fontSource_ ? fontSource_->font() : this->font();
+    for (int c = 0; c < Grid1_->columnCount(); ++c)
+        fitGridColumn(font, *Grid1_, c);
+}
+
+void frmSummary::mnuEditCopyAll_Click() { copyGridAll(*Grid1_); }
+
+void frmSummary::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    fitWindow(*this, *Grid1_, true, true, fitting_);
+}
+
+}  // namespace orb

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "server/app/ServerOptions.h"
+
+#include <QCommandLineParser>
+
+namespace orb::market {
+namespace {
+
+ParsedOptions failure(const QString& text)
+{
+    return {std::nullopt, QStringLiteral("orbmarket: ") + text + QStringLiteral("\nTry 'orbmarket --help'."), 2};
+}
+
+}  // namespace
+
+ParsedOptions parseServerOptions(const QStringList& arguments)
+{
+    const ServerOptions defaults;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The reference market server: plays a case file for the traders' clients that connect to it.\n"
+        "Once listening it prints \"listening on HOST:PORT\". SIGINT or SIGTERM sends \"exit\" to every "
+        "client and stops."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption caseFile(QStringLiteral("case"), QStringLiteral("The case file to play (JSON)."),
+                                      QStringLiteral("FILE"), defaults.casePath);
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+                                  QStringLiteral("ADDRESS"), defaults.host.toString());
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+                                  QStringLiteral("PORT"), QString::number(defaults.port));
+    const QCommandLineOption tick(QStringLiteral("tick-ms"),
+                                  QStringLiteral("Milliseconds in one second of case time (1 to 60000), so tests "
+                                                 "can run a period in moments."),
+                                  QStringLiteral("MS"), QString::number(defaults.tickMs));
+    parser.addOptions({help, caseFile, host, port, tick});
+
+    if (!parser.parse(arguments))
+        return failure(parser.errorText());
+    if (parser.isSet(help))
+        return {std::nullopt, parser.helpText(), 0};
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    ServerOptions options;
+    options.casePath = parser.value(caseFile);
+    if (!options.host.setAddress(parser.value(host)))
+        return failure(QStringLiteral("--host needs a numeric address, not '%1'").arg(parser.value(host)));
+    bool ok = false;
+    const uint portValue = parser.value(port).toUInt(&ok);
+    if (!ok || portValue > 65535)
+        return failure(QStringLiteral("--port needs a number from 0 to 65535, not '%1'").arg(parser.value(port)));
+    options.port = static_cast<quint16>(portValue);
+    options.tickMs = parser.value(tick).toInt(&ok);
+    if (!ok || options.tickMs < 1 || options.tickMs > 60000)
+        return failure(QStringLiteral("--tick-ms needs a number from 1 to 60000, not '%1'").arg(parser.value(tick)));
+    return {options, {}, 0};
+}
+
+}  // namespace orb::market

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orb::market {
+
+struct ServerOptions {
+    QString casePath = QStringLiteral("cases/demo.json");
+    QHostAddress host = QHostAddress::LocalHost;
+    quint16 port = 26888;  // 0: any free port, printed once listening
+    int tickMs = 1000;     // length of one case second
+};
+
+struct ParsedOptions {
+    std::optional<ServerOptions> options;  // none: print text and leave with exitCode
+    QString text;
+    int exitCode = 0;
+};
+
+// arguments as main receives them, the program name first.
+ParsedOptions parseServerOptions(const QStringList& arguments);
+
+}  // namespace orb::market

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "server/engine/Types.h"
+
+#include <optional>
+#include <string_view>
+
+namespace orb::engine {
+
+// Everything that changes the market goes through one of these, so a
+// journal of the accepted commands replays to the same state.
+enum class CommandKind : std::uint8_t {
+    // A trader's own orders, named as their protocol headers.
+    Bid, Ask, Buy, Sell, MarginBuy, MarginSell, ClearBids, ClearAsks, Exercise, Cashout, Transfer,
+    // What the server does to the market.
+    AddTrader,      // admits the next trader; the event names his number
+    SetPermission,  // value: permission code
+    SetPhase,       // value: Phase; leaving the call phase uncrosses every book
+    SetSuspended,   // value: 1 halts trading, 0 resumes
+    SetCash,        // value: the trader's cash
+    AdjustCash,     // value: added to the trader's cash (dividends, interest)
+    SetUnits,       // quantity: the trader's units of the security
+    ClearBook,      // security, or 0 for every book
+    ResetPeriod,    // starts new volumes and VWAPs; the last price stays as reference
+};
+
+struct Command {
+    CommandKind kind = CommandKind::Bid;
+    TraderId trader = 0;
+    SecurityNo security = 0;
+    Price price = 0;
+    Qty quantity = 0;
+    std::int64_t value = 0;
+};
+
+bool isTraderOrder(CommandKind kind) noexcept;
+
+// Stable lower-case names ("bid", "clearbid", "setphase", …): the trader's
+// kinds are the protocol's headers.
+std::string_view commandName(CommandKind kind) noexcept;
+std::optional<CommandKind> commandKindFromName(std::string_view name) noexcept;
+
+}  // namespace orb::engine

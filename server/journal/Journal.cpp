@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "server/journal/Journal.h"
+
+#include "server/journal/Schema.h"
+
+#include <chrono>
+
+namespace orb::journal {
+namespace {
+
+std::int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Journal::Journal(const std::string& path, std::string_view caseName, const engine::Engine& engine, std::size_t batchSize)
+    : db_(path), batchSize_(batchSize == 0 ? 1 : batchSize)
+{
+    createSchema(db_);
+    db_.exec("BEGIN IMMEDIATE");
+    Statement(db_, "INSERT INTO session(case_name, fingerprint, started_ms) VALUES(?, ?, ?)")
+        .bind(1, caseName)
+        .bind(2, static_cast<std::int64_t>(engine.fingerprint()))
+        .bind(3, nowMs())
+        .run();
+    session_ = db_.lastInsertId();
+    Statement security(db_, "INSERT INTO security(session, number, name) VALUES(?, ?, ?)");
+    for (engine::SecurityNo s = 1; s <= engine.securityCount(); ++s)
+        security.bind(1, session_).bind(2, s).bind(3, engine.security(s).name).run();
+    db_.exec("COMMIT");
+
+    insertCommand_ = std::make_unique<Statement>(
+        db_, "INSERT INTO command(session, seq, at_ms, kind, trader, security, price, quantity, value)"
+             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insertTrade_ = std::make_unique<Statement>(
+        db_, "INSERT INTO trade(session, seq, command_seq, at_ms, security, price, quantity, buyer, seller, aggressor)"
+             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insertTrader_ = std::make_unique<Statement>(
+        db_, "INSERT OR REPLACE INTO trader(session, id, name) VALUES(?, ?, ?)");
+    savepoint_ = std::make_unique<Statement>(db_, "SAVEPOINT record");
+    release_ = std::make_unique<Statement>(db_, "RELEASE record");
+    rollback_ = std::make_unique<Statement>(db_, "ROLLBACK TO record");
+}
+
+Journal::~Journal()
+{
+    try {
+        flush();
+    } catch (const JournalError&) {
+        // Nothing sensible is left to do with a failing file at shutdown;
+        // what was committed before stays readable.
+    }
+}
+
+void Journal::begin()
+{
+    if (!open_) {
+        db_.exec("BEGIN");
+        open_ = true;
+    }
+}
+
+void Journal::record(const engine::Command& command, std::span<const engine::Event> events)
+{
+    if (!events.empty() && events.front().kind == engine::EventKind::Refused)
+        return;
+    begin();
+    // A command and its trades go in together or not at all: a command
+    // without its trades would make the replay trade differently.
+    savepoint_->run();
+    try {
+        write(command, events);
+    } catch (const JournalError&) {
+        rollback_->run();
+        release_->run();
+        throw;
+    }
+    release_->run();
+    if (++pending_ >= batchSize_)
+        flush();
+}
+
+void Journal::write(const engine::Command& command, std::span<const engine::Event> events)
+{
+    const std::int64_t at = nowMs();
+    const std::int64_t seq = commandSeq_ + 1;
+    std::int64_t trade = tradeSeq_;
+    insertCommand_->bind(1, session_)
+        .bind(2, seq)
+        .bind(3, at)
+        .bind(4, engine::commandName(command.kind))
+        .bind(5, command.trader)
+        .bind(6, command.security)
+        .bind(7, command.price)
+        .bind(8, command.quantity)
+        .bind(9, command.value)
+        .run();
+    for (const auto& e : events) {
+        if (e.kind != engine::EventKind::Trade)
+            continue;
+        insertTrade_->bind(1, session_)
+            .bind(2, ++trade)
+            .bind(3, seq)
+            .bind(4, at)
+            .bind(5, e.security)
+            .bind(6, e.price)
+            .bind(7, e.quantity)
+            .bind(8, e.trader)
+            .bind(9, e.counterparty)
+            .bind(10, aggressorName(e.aggressor))
+            .run();
+    }
+    commandSeq_ = seq;
+    tradeSeq_ = trade;
+}
+
+void Journal::nameTrader(engine::TraderId trader, std::string_view name)
+{
+    begin();
+    insertTrader_->bind(1, session_).bind(2, trader).bind(3, name).run();
+    ++pending_;
+}
+
+void Journal::flush()
+{
+    if (!open_)
+        return;
+    db_.exec("COMMIT");
+    open_ = false;
+    pending_ = 0;
+}
+
+}  // namespace orb::journal

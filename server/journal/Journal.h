@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "server/engine/Engine.h"
+#include "server/journal/Sqlite.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orb::journal {
+
+// The market's journal: every command the engine accepted (orders, cancels
+// and the server's own changes) with the trades it made, appended to an
+// SQLite file, so a session's books and holdings can be rebuilt by
+// replaying it (JournalReader.h) and instructors can read its trades.
+// Records are committed in batches: flush() after each burst of messages
+// bounds what a crash can lose to that burst.
+class Journal {
+public:
+    // Opens or creates the file and starts a new session for this case
+    // and engine configuration. Throws JournalError.
+    Journal(const std::string& path, std::string_view caseName, const engine::Engine& engine,
+            std::size_t batchSize = 512);
+    // Commits what is pending.
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    std::int64_t session() const noexcept { return session_; }
+
+    // Records a command with the events the engine gave for it; a refused
+    // command changed nothing and is not recorded. Throws JournalError and
+    // then records nothing of the command: the market has moved past what
+    // the journal can rebuild, so the server should stop trading.
+    void record(const engine::Command& command, std::span<const engine::Event> events);
+    // Gives a trader's name to readers of the journal.
+    void nameTrader(engine::TraderId trader, std::string_view name);
+    // Commits the pending records.
+    void flush();
+
+private:
+    void begin();
+    void write(const engine::Command& command, std::span<const engine::Event> events);
+
+    Database db_;
+    std::int64_t session_ = 0;
+    std::int64_t commandSeq_ = 0;
+    std::int64_t tradeSeq_ = 0;
+    std::size_t batchSize_;
+    std::size_t pending_ = 0;
+    bool open_ = false;
+    std::unique_ptr<Statement> insertCommand_;
+    std::unique_ptr<Statement> insertTrade_;
+    std::unique_ptr<Statement> insertTrader_;
+    std::unique_ptr<Statement> savepoint_;
+    std::unique_ptr<Statement> release_;
+    std::unique_ptr<Statement> rollback_;
+};
+
+}  // namespace orb::journal

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// orbmarket: the reference market server. Builds the market and its
+// network, prints where it listens, and runs until SIGINT or SIGTERM.
+#include "server/app/ServerOptions.h"
+#include "server/app/SignalWatcher.h"
+#include "server/case/CaseLoader.h"
+#include "server/market/MarketSession.h"
+#include "server/net/MarketServer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+constexpr int kShutdownTimeoutMs = 2000;
+
+std::string connectionTimeText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    using namespace orb::market;
+    QCoreApplication app(argc, argv);
+    const ParsedOptions parsed = parseServerOptions(QCoreApplication::arguments());
+    if (!parsed.options) {
+        std::fputs(qPrintable(parsed.text + QLatin1Char('\n')), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    const ServerOptions& options = *parsed.options;
+
+    const CaseLoadResult loaded = loadCaseFile(options.casePath);
+    if (!loaded.definition) {
+        std::fprintf(stderr, "orbmarket: %s\n", loaded.error.c_str());
+        return 2;
+    }
+    const CaseDefinition& definition = *loaded.definition;
+
+    MarketServer server{ServerLimits{}};
+    MarketSession session(definition, server, connectionTimeText);
+    server.setInput(&session);
+    if (!server.listen(options.host, options.port)) {
+        std::fprintf(stderr, "orbmarket: cannot listen on %s:%u: %s\n", qPrintable(options.host.toString()),
+                     options.port, qPrintable(server.errorString()));
+        return 1;
+    }
+
+    QTimer clock;
+    clock.setTimerType(Qt::PreciseTimer);
+    clock.setInterval(options.tickMs);
+    QObject::connect(&clock, &QTimer::timeout, &app, [&session] { session.tick(); });
+    clock.start();
+
+    SignalWatcher signalWatcher({SIGINT, SIGTERM});
+    QObject::connect(&signalWatcher, &SignalWatcher::received, &app, [&](int) {
+        clock.stop();
+        server.shutdown(kShutdownTimeoutMs);
+    });
+    QObject::connect(&server, &MarketServer::stopped, &app, &QCoreApplication::quit);
+
+    std::printf("listening on %s:%u\n", qPrintable(options.host.toString()), server.port());
+    std::printf("case \"%s\": %d trial(s) of %d period(s) of %d seconds, %zu securities; it begins with the "
+                "first login\n",
+                definition.name.c_str(), definition.trials, definition.periods, definition.periodSeconds,
+                definition.securities.size());
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "server/market/Trader.h"
+
+#include <span>
+#include <string>
+
+namespace orb::market {
+
+// What the network hands the market: each client message as decoded
+// fields (0 the header, 1 the client's message number, 2 and up the
+// items), and the end of a connection.
+class ClientInput {
+public:
+    virtual ~ClientInput() = default;
+
+    virtual void onMessage(ConnectionId from, std::span<const std::string> fields) = 0;
+    virtual void onDisconnected(ConnectionId connection) = 0;
+};
+
+}  // namespace orb::market

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "server/market/Scoreboard.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace orb::market {
+namespace {
+
+// Competition ranks, highest value first: 1 + how many are strictly higher.
+std::vector<int> ranksOf(const std::vector<Money>& values)
+{
+    std::vector<Money> sorted = values;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    std::vector<int> ranks;
+    ranks.reserve(values.size());
+    for (const Money value : values) {
+        const auto higher = std::lower_bound(sorted.begin(), sorted.end(), value, std::greater<>()) - sorted.begin();
+        ranks.push_back(static_cast<int>(higher) + 1);
+    }
+    return ranks;
+}
+
+}  // namespace
+
+void Scoreboard::closePeriod(int trial, int period, const std::deque<Trader>& traders,
+                             const std::vector<Money>& wealth, const std::vector<Money>& marks)
+{
+    const std::size_t n = traders.size();
+    if (n == 0)
+        return;
+    history_.resize(n);
+    const bool trialEnds = period == case_.periods;
+
+    std::vector<Money> grades(n), cumulative(n), values(n);
+    __int128 valueSum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Trader& trader = traders[i];
+        grades[i] = case_.gradeBasis == GradeBasis::Wealth ? wealth[i] : addMoney(wealth[i], -trader.endowmentWealth);
+        cumulative[i] = addMoney(history_[i].pastTrialsGrade, grades[i]);
+        Money value = trader.cash;
+        for (std::size_t s = 0; s < trader.units.size() && s < marks.size(); ++s)
+            value = addMoney(value, unitsValue(trader.units[s], marks[s]));
+        values[i] = value;
+        valueSum += value;
+    }
+    const std::vector<int> gradeRanks = ranksOf(grades);
+    const std::vector<int> cumulativeRanks = ranksOf(cumulative);
+    const std::vector<int> valueRanks = ranksOf(values);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+
+    for (std::size_t i = 0; i < n; ++i) {
+        History& history = history_[i];
+        ScoreReport& report = history.last.emplace();
+        report.trial = trial;
+        report.period = period;
+        report.grade = grades[i];
+        report.cumulativeGrade = cumulative[i];
+        report.rank = gradeRanks[i];
+        report.cumulativeRank = cumulativeRanks[i];
+        report.traders = static_cast<int>(n);
+        report.rankTotal = history.pastTrialsRankTotal + gradeRanks[i];
+        report.marketValue = values[i];
+        report.marketValueRank = valueRanks[i];
+        report.averageValue = static_cast<Money>(valueSum / static_cast<__int128>(n));
+        report.highValue = *high;
+        report.lowValue = *low;
+        if (trialEnds) {
+            history.pastTrialsGrade = cumulative[i];
+            history.pastTrialsRankTotal = report.rankTotal;
+        }
+    }
+}
+
+const ScoreReport* Scoreboard::report(const Trader& trader) const
+{
+    const auto index = static_cast<std::size_t>(trader.number - 1);
+    if (index >= history_.size() || !history_[index].last)
+        return nullptr;
+    return &*history_[index].last;
+}
+
+}  // namespace orb::market

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "server/market/Money.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orb::market {
+
+// One client connection, numbered by the network in order of arrival.
+using ConnectionId = std::uint64_t;
+
+// A trader lives from his first login to the end of the run; logging out
+// or losing the connection only unbinds him, so a reconnection finds his
+// holdings and scores as they were.
+struct Trader {
+    std::string name;  // as first logged in
+    std::string key;   // nameKey(name)
+    std::string group;
+    int number = 0;  // 1, 2, … in order of first login
+    std::array<std::string, 4> realNames;
+    std::optional<ConnectionId> connection;
+
+    Money cash = 0;
+    std::vector<Qty> units;        // by security index
+    std::vector<int> permissions;  // "mktmak" code by security index
+    Money endowmentWealth = 0;     // what the last endowment was worth at final values
+};
+
+}  // namespace orb::market

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "server/market/TraderRegistry.h"
+
+#include "server/market/TradingName.h"
+
+namespace orb::market {
+
+LoginVerdict TraderRegistry::check(std::string_view name, std::string_view password) const
+{
+    if (!tradingNameProblem(name).empty())
+        return LoginVerdict::Refused;
+    const std::string key = nameKey(name);
+    if (traders_.size() >= kMaxTraders && !byKey_.contains(key))
+        return LoginVerdict::Refused;
+    const RosterEntry* entry = case_.roster.find(key);
+    if (!entry)
+        return case_.roster.restricted ? LoginVerdict::Refused : LoginVerdict::Accepted;
+    if (!entry->password.empty() && entry->password != password)
+        return LoginVerdict::BadPassword;
+    return LoginVerdict::Accepted;
+}
+
+Trader& TraderRegistry::admit(std::string_view name)
+{
+    std::string key = nameKey(name);
+    if (const auto it = byKey_.find(key); it != byKey_.end())
+        return traders_[it->second];
+    Trader& trader = traders_.emplace_back();
+    trader.name = std::string(name);
+    trader.key = key;
+    trader.number = static_cast<int>(traders_.size());
+    if (const RosterEntry* entry = case_.roster.find(key))
+        trader.group = entry->group;
+    for (const CaseSecurity& security : case_.securities)
+        trader.permissions.push_back(security.permission.codeFor(key, trader.group));
+    endow(trader);
+    byKey_.emplace(std::move(key), traders_.size() - 1);
+    return trader;
+}
+
+void TraderRegistry::bind(Trader& trader, ConnectionId connection)
+{
+    if (trader.connection)
+        byConnection_.erase(*trader.connection);
+    trader.connection = connection;
+    byConnection_[connection] = static_cast<std::size_t>(trader.number - 1);
+}
+
+Trader* TraderRegistry::unbind(ConnectionId connection)
+{
+    const auto it = byConnection_.find(connection);
+    if (it == byConnection_.end())
+        return nullptr;
+    Trader& trader = traders_[it->second];
+    trader.connection.reset();
+    byConnection_.erase(it);
+    return &trader;
+}
+
+Trader* TraderRegistry::byConnection(ConnectionId connection)
+{
+    const auto it = byConnection_.find(connection);
+    return it == byConnection_.end() ? nullptr : &traders_[it->second];
+}
+
+void TraderRegistry::endow(Trader& trader) const
+{
+    trader.cash = case_.endowments.cashFor(trader.key, trader.group);
+    trader.units.assign(case_.securities.size(), 0);
+    for (std::size_t s = 0; s < trader.units.size(); ++s)
+        trader.units[s] = case_.endowments.unitsFor(trader.key, trader.group, s);
+    trader.endowmentWealth = wealthAtFinalValues(trader);
+}
+
+Money TraderRegistry::wealthAtFinalValues(const Trader& trader) const
+{
+    Money wealth = trader.cash;
+    for (std::size_t s = 0; s < trader.units.size(); ++s)
+        wealth = addMoney(wealth, unitsValue(trader.units[s], case_.securities[s].finalValue));
+    return wealth;
+}
+
+}  // namespace orb::market

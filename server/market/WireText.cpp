@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "server/market/WireText.h"
+
+#include "net/wire/NumberCodec.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace orb::market {
+namespace {
+
+constexpr char kSeparator = '.';
+
+}  // namespace
+
+std::string wireInt(std::int64_t value)
+{
+    return wire::encodeNumber(std::to_string(value), kSeparator);
+}
+
+std::string wireMoney(Money amount)
+{
+    return wire::encodeNumber(moneyText(amount), kSeparator);
+}
+
+std::string wireRate(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 8);
+    std::string text(digits, result.ptr);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
+    return wire::encodeNumber(text, kSeparator);
+}
+
+std::string wireList(std::initializer_list<std::string> encodedElements)
+{
+    std::string list;
+    bool first = true;
+    for (const auto& element : encodedElements) {
+        if (!first)
+            list += '%';
+        list += element;
+        first = false;
+    }
+    return list;
+}
+
+}  // namespace orb::market

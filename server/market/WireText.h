@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "server/market/Money.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace orb::market {
+
+// The items of one message, already in wire form.
+using Items = std::vector<std::string>;
+
+// Every number the server sends is number-encoded: "^" and its text with
+// "'" as the decimal mark ("^12'5"). Texts go out as they are.
+std::string wireInt(std::int64_t value);
+std::string wireMoney(Money amount);
+// A rate or other fraction, with up to eight decimals.
+std::string wireRate(double value);
+
+// A list inside one item: elements joined by "%", each element encoded on
+// its own ("^10'5%^10'25%^10").
+std::string wireList(std::initializer_list<std::string> encodedElements);
+
+}  // namespace orb::market

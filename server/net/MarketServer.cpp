@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+#include "server/net/MarketServer.h"
+
+#include "net/wire/Message.h"
+#include "net/wire/NumberCodec.h"
+#include "server/net/ClientConnection.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace orb::market {
+namespace {
+
+// Clients never send more; anything past it is not read.
+constexpr std::size_t kMaxFields = 16;
+
+}  // namespace
+
+MarketServer::MarketServer(const ServerLimits& limits, QObject* parent) : QObject(parent), limits_(limits)
+{
+    connect(&tcpServer_, &QTcpServer::newConnection, this, &MarketServer::acceptConnections);
+}
+
+MarketServer::~MarketServer() = default;
+
+bool MarketServer::listen(const QHostAddress& address, quint16 port)
+{
+    return tcpServer_.listen(address, port);
+}
+
+void MarketServer::acceptConnections()
+{
+    while (QTcpSocket* socket = tcpServer_.nextPendingConnection()) {
+        if (shuttingDown_ || connections_.size() >= limits_.maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        const ConnectionId id = nextId_++;
+        auto* connection = new ClientConnection(
+            id, socket, limits_,
+            [this](ClientConnection& from, std::string_view payload) { handlePayload(from, payload); }, this);
+        connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
+        connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
+            if (ClientConnection* c = find(from))
+                c->flush(openBroadcast_.get());
+        });
+        connections_.emplace(id, connection);
+    }
+}
+
+void MarketServer::handlePayload(ClientConnection& connection, std::string_view payload)
+{
+    if (!input_ || payload.size() > limits_.maxPayloadBytes)
+        return;
+    wire::splitFields(payload, fieldViews_);
+    const std::size_t n = std::min(fieldViews_.size(), kMaxFields);
+    fields_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        fields_[i].clear();
+        wire::appendDecodedNumber(fields_[i], fieldViews_[i], '.');
+    }
+    input_->onMessage(connection.id(), fields_);
+}
+
+ClientConnection* MarketServer::find(ConnectionId id) const
+{
+    const auto it = connections_.find(id);
+    return it == connections_.end() ? nullptr : it->second;
+}
+
+void MarketServer::send(ConnectionId to, std::string_view header, const Items& items)
+{
+    ClientConnection* connection = find(to);
+    if (!connection || !connection->isOpen())
+        return;
+    // A frame for this client alone after frames for everyone: the next
+    // frame for everyone must follow it, so it starts a new chunk.
+    if (connection->endsWith(openBroadcast_.get()))
+        sealBroadcast();
+    std::string& tail = connection->privateTail();
+    const std::size_t before = tail.size();
+    wire::appendServerFrame(tail, header, ++messageNumber_, items);
+    connection->addQueued(tail.size() - before);
+    touch(to);
+}
+
+void MarketServer::broadcast(std::string_view header, const Items& items)
+{
+    if (listeners_.empty())
+        return;
+    if (!openBroadcast_) {
+        openBroadcast_ = std::make_shared<std::string>();
+        for (ClientConnection* listener : listeners_) {
+            if (!listener->overflowed())
+                listener->appendShared(openBroadcast_);
+        }
+    }
+    const std::size_t before = openBroadcast_->size();
+    wire::appendServerFrame(*openBroadcast_, header, ++messageNumber_, items);
+    const std::size_t added = openBroadcast_->size() - before;
+    for (ClientConnection* listener : listeners_)
+        listener->addQueued(added);
+    listenersTouched_ = true;
+    scheduleFlush();
+}
+
+void MarketServer::addListener(ConnectionId id)
+{
+    ClientConnection* connection = find(id);
+    if (!connection || !connection->isOpen()
+        || std::find(listeners_.begin(), listeners_.end(), connection) != listeners_.end())
+        return;
+    sealBroadcast();
+    listeners_.push_back(connection);
+}
+
+void MarketServer::removeListener(ConnectionId id)
+{
+    const auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                                 [id](const ClientConnection* c) { return c->id() == id; });
+    if (it == listeners_.end())
+        return;
+    sealBroadcast();
+    // Frames for everyone queued for it this turn still go out.
+    touch(id);
+    listeners_.erase(it);
+}
+
+void MarketServer::close(ConnectionId id)
+{
+    removeListener(id);
+    if (ClientConnection* connection = find(id)) {
+        connection->closeGracefully();
+        touch(id);
+    }
+}
+
+void MarketServer::drop(ConnectionId id)
+{
+    ClientConnection* connection = find(id);
+    if (!connection)
+        return;
+    removeListener(id);
+    connections_.erase(id);
+    // Nothing more from this client reaches the market.
+    connection->abort();
+    connection->deleteLater();
+    if (input_)
+        input_->onDisconnected(id);
+    finishShutdownIfDone();
+}
+
+void MarketServer::touch(ConnectionId id)
+{
+    touched_.push_back(id);
+    scheduleFlush();
+}
+
+void MarketServer::scheduleFlush()
+{
+    if (flushScheduled_)
+        return;
+    flushScheduled_ = true;
+    QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
+}
+
+void MarketServer::flush()
+{
+    flushScheduled_ = false;
+    sealBroadcast();
+    std::vector<ConnectionId> due;
+    due.swap(touched_);
+    if (listenersTouched_) {
+        for (const ClientConnection* listener : listeners_)
+            due.push_back(listener->id());
+        listenersTouched_ = false;
+    }
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    for (const ConnectionId id : due) {
+        ClientConnection* connection = find(id);
+        if (!connection)
+            continue;
+        if (connection->overflowed())
+            drop(id);
+        else
+            connection->flush(nullptr);
+    }
+}
+
+void MarketServer::shutdown(int timeoutMs)
+{
+    if (shuttingDown_)
+        return;
+    shuttingDown_ = true;
+    tcpServer_.close();
+    listeners_.clear();
+    sealBroadcast();
+    auto exitFrame = std::make_shared<std::string>();
+    wire::appendServerFrame(*exitFrame, "exit", ++messageNumber_, {});
+    for (const auto& [id, connection] : connections_) {
+        if (connection->overflowed()) {
+            connection->abort();
+            continue;
+        }
+        connection->appendShared(exitFrame);
+        connection->addQueued(exitFrame->size());
+        connection->flushAll();
+        connection->closeGracefully();
+        connection->flush(nullptr);
+    }
+    QTimer::singleShot(timeoutMs, this, [this] {
+        if (stoppedSent_)
+            return;
+        for (const auto& [id, connection] : connections_)
+            connection->abort();
+        stoppedSent_ = true;
+        Q_EMIT stopped();
+    });
+    finishShutdownIfDone();
+}
+
+void MarketServer::finishShutdownIfDone()
+{
+    if (shuttingDown_ && connections_.empty() && !stoppedSent_) {
+        stoppedSent_ = true;
+        QMetaObject::invokeMethod(this, &MarketServer::stopped, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace orb::market

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "server/market/ClientInput.h"
+#include "server/market/MessageSink.h"
+#include "server/net/ServerLimits.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orb::market {
+
+class ClientConnection;
+
+// The market's network: accepts many clients, cuts and decodes what they
+// send for the ClientInput, and frames what the market says. Frames are
+// queued during an event-loop turn and written once at its end; a frame
+// for everyone is built once and shared by every listener's queue.
+class MarketServer final : public QObject, public MessageSink {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MarketServer)
+
+public:
+    explicit MarketServer(const ServerLimits& limits, QObject* parent = nullptr);
+    ~MarketServer() override;
+
+    // input must outlive the server; set it before listening.
+    void setInput(ClientInput* input) { input_ = input; }
+    bool listen(const QHostAddress& address, quint16 port);
+    quint16 port() const { return tcpServer_.serverPort(); }
+    QString errorString() const { return tcpServer_.errorString(); }
+    std::size_t connectionCount() const { return connections_.size(); }
+
+    void send(ConnectionId to, std::string_view header, const Items& items) override;
+    void broadcast(std::string_view header, const Items& items) override;
+    void addListener(ConnectionId connection) override;
+    void removeListener(ConnectionId connection) override;
+    void close(ConnectionId connection) override;
+
+    // Sends "exit" to every client, closes every connection and emits
+    // stopped() once all are gone, or after timeoutMs at the latest.
+    void shutdown(int timeoutMs);
+
+Q_SIGNALS:
+    void stopped();
+
+private:
+    void acceptConnections();
+    void handlePayload(ClientConnection& connection, std::string_view payload);
+    void drop(ConnectionId id);
+    // Marks the connection for this turn's flush.
+    void touch(ConnectionId id);
+    void scheduleFlush();
+    void flush();
+    void sealBroadcast() { openBroadcast_.reset(); }
+    ClientConnection* find(ConnectionId id) const;
+    void finishShutdownIfDone();
+
+    ServerLimits limits_;
+    QTcpServer tcpServer_;
+    ClientInput* input_ = nullptr;
+    std::unordered_map<ConnectionId, ClientConnection*> connections_;
+    std::vector<ClientConnection*> listeners_;
+    // The chunk this turn's frames for everyone are appended to, queued
+    // for every listener; a change of who listens starts a new one.
+    std::shared_ptr<std::string> openBroadcast_;
+    ConnectionId nextId_ = 1;
+    std::uint64_t messageNumber_ = 0;
+    std::vector<ConnectionId> touched_;  // since the last flush
+    bool listenersTouched_ = false;
+    bool flushScheduled_ = false;
+    bool shuttingDown_ = false;
+    bool stoppedSent_ = false;
+    std::vector<std::string_view> fieldViews_;
+    std::vector<std::string> fields_;
+};
+
+}  // namespace orb::market

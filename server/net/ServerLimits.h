@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+
+namespace orb::market {
+
+// What one client can make the server hold.
+struct ServerLimits {
+    // Bytes of an unfinished frame kept between arrivals.
+    std::size_t maxFrameBytes = 16u * 1024u * 1024u;
+    // A payload longer than this is dropped unread: no client message
+    // comes near it, and splitting a huge one costs memory.
+    std::size_t maxPayloadBytes = 1024u * 1024u;
+    // Bytes waiting for a client that does not read; past this it is dropped.
+    std::size_t maxOutputBytes = 8u * 1024u * 1024u;
+    // Bytes handed to the socket at a time; the rest waits in shared chunks.
+    std::size_t socketHighWater = 256u * 1024u;
+    std::size_t maxConnections = 1000;
+};
+
+}  // namespace orb::market

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+#include "net/wire/FrameCutter.h"
+#include "server/net/MarketServer.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace orb::market;
+
+namespace {
+
+// A market that answers "join" by listening and "echo" by echoing item 1,
+// and records what it was given.
+class EchoMarket final : public ClientInput {
+public:
+    explicit EchoMarket(MarketServer& server) : server_(server) {}
+
+    void onMessage(ConnectionId from, std::span<const std::string> fields) override
+    {
+        for (const std::string& field : fields)
+            longestField = std::max(longestField, field.size());
+        messages.emplace_back(from, fields.empty() ? std::string() : fields[0]);
+        if (fields.empty())
+            return;
+        if (fields[0] == "join") {
+            server_.addListener(from);
+            server_.send(from, "joined", {});
+        } else if (fields[0] == "echo" && fields.size() > 2) {
+            server_.send(from, "echo", {fields[2]});
+        }
+    }
+    void onDisconnected(ConnectionId connection) override { gone.push_back(connection); }
+
+    std::vector<std::pair<ConnectionId, std::string>> messages;
+    std::vector<ConnectionId> gone;
+    std::size_t longestField = 0;
+
+private:
+    MarketServer& server_;
+};
+
+// A client socket that collects the payloads of the frames it receives.
+class TestClient {
+public:
+    explicit TestClient(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            const QByteArray bytes = socket.readAll();
+            cutter.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        [this](std::string_view payload) { payloads.emplace_back(payload); });
+        });
+    }
+
+    bool connected() { return socket.state() == QAbstractSocket::ConnectedState || socket.waitForConnected(5000); }
+    // Reads nothing more: once Qt's small buffer is full the kernel's fill
+    // up and the server can no longer write.
+    void stopReading()
+    {
+        QObject::disconnect(&socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        socket.setReadBufferSize(1024);
+    }
+    void write(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    bool waitForPayloads(std::size_t n)
+    {
+        return QTest::qWaitFor([&] { return payloads.size() >= n; }, 5000);
+    }
+    // Headers of the payloads received, without message numbers.
+    std::vector<std::string> headers() const
+    {
+        std::vector<std::string> list;
+        for (const std::string& p : payloads)
+            list.push_back(p.substr(0, p.find('#')));
+        return list;
+    }
+
+    QTcpSocket socket;
+    orb::wire::FrameCutter cutter;
+    std::vector<std::string> payloads;
+};
+
+}  // namespace
+
+class TestMarketServer : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MarketServer> server;
+    std::unique_ptr<EchoMarket> market;
+    ServerLimits limits;
+
+    void startServer()
+    {
+        server = std::make_unique<MarketServer>(limits);
+        market = std::make_unique<EchoMarket>(*server);
+        server->setInput(market.get());
+        QVERIFY(server->listen(QHostAddress::LocalHost, 0));
+    }
+    // A client that has joined the broadcast and seen the reply.
+    std::unique_ptr<TestClient> joinedClient()
+    {
+        auto client = std::make_unique<TestClient>(server->port());
+        if (!client->connected())
+            return nullptr;
+        client->write("!join#1|");
+        if (!client->waitForPayloads(1))
+            return nullptr;
+        return client;
+    }
+    ConnectionId lastConnection() const { return market->messages.back().first; }
+
+private Q_SLOTS:
+    void init()
+    {
+        limits = ServerLimits{};
+        startServer();
+    }
+    void cleanup()
+    {
+        market.reset();
+        server.reset();
+    }
+
+    void malformedInputHarmsNoOne()
+    {
+        auto good = joinedClient();
+        auto bad = joinedClient();
+        QVERIFY(good && bad);
+        const ConnectionId badId = lastConnection();
+        bad->write("garbage without a frame|||");
+        bad->write("!|!^#^#^|!" + QByteArray(100000, '#') + "|");
+        bad->write("!echo#2#" + QByteArray(2 * 1024 * 1024, 'x') + "|");  // past the payload limit
+        bad->write(QByteArray(17 * 1024 * 1024, 'y'));                      // past the frame cap
+        good->write("!echo#2#hello|");
+        QVERIFY(good->waitForPayloads(2));
+        server->broadcast("news", {"^1"});
+        bad->write("!echo#3#still here|");
+        QVERIFY(bad->waitForPayloads(3));
+        QVERIFY(good->waitForPayloads(3));
+        QCOMPARE(good->headers(), (std::vector<std::string>{"joined", "echo", "news"}));
+        QCOMPARE(bad->headers(), (std::vector<std::string>{"joined", "news", "echo"}));
+        QVERIFY(bad->payloads.back().ends_with("#still here"));
+        QVERIFY(market->longestField < 1024 * 1024);
+        QVERIFY(market->gone.empty());
+        // Every field split from the junk reached the market as a message
+        // it could ignore, and the bad client's state is as before.
+        QVERIFY(std::count_if(market->messages.begin(), market->messages.end(),
+                              [&](const auto& m) { return m.first == badId && m.second == "echo"; })
+                == 1);
+    }
+
+    void framesForEveryoneAreSharedAndKeepEachClientsOrder()
+    {
+        auto a = joinedClient();
+        auto b = joinedClient();
+        QVERIFY(a && b);
+        const ConnectionId idB = lastConnection();
+        const ConnectionId idA = idB - 1;
+        server->send(idA, "p1", {});
+        server->broadcast("b1", {"^1"});
+        server->send(idA, "p2", {});
+        server->broadcast("b2", {"^2"});
+        server->send(idB, "q1", {});
+        QVERIFY(a->waitForPayloads(5));
+        QVERIFY(b->waitForPayloads(4));
+        QCOMPARE(a->headers(), (std::vector<std::string>{"joined", "p1", "b1", "p2", "b2"}));
+        QCOMPARE(b->headers(), (std::vector<std::string>{"joined", "b1", "b2", "q1"}));
+        QCOMPARE(a->payloads[2], b->payloads[1]);  // the same frame, number included
+        QCOMPARE(a->payloads[4], b->payloads[2]);
+    }
+
+    void clientThatNeverReadsIsDroppedAndOthersGetEverything()
+    {
+        limits.maxOutputBytes = 1024 * 1024;
+        limits.socketHighWater = 64 * 1024;
+        startServer();
+        auto reader = joinedClient();
+        auto sleeper = joinedClient();
+        QVERIFY(reader && sleeper);
+        const ConnectionId sleeperId = lastConnection();
+        sleeper->stopReading();
+        const std::string block(64 * 1024, 'z');
+        int sent = 0;
+        while (market->gone.empty() && sent < 1000) {
+            server->broadcast("block", {block});
+            ++sent;
+            QTest::qWait(1);
+        }
+        QCOMPARE(market->gone, std::vector<ConnectionId>{sleeperId});
+        QCOMPARE(server->connectionCount(), std::size_t{1});
+        QVERIFY(QTest::qWaitFor([&] { return reader->payloads.size() == static_cast<std::size_t>(sent) + 1; }, 20000));
+    }
+
+    void connectionsBeyondTheLimitAreRefused()
+    {
+        limits.maxConnections = 2;
+        startServer();
+        TestClient one(server->port()), two(server->port()), three(server->port());
+        const auto refused = [&] {
+            int n = 0;
+            for (TestClient* c : {&one, &two, &three})
+                n += c->socket.state() == QAbstractSocket::UnconnectedState;
+            return n;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return refused() == 1 && server->connectionCount() == 2; }, 5000));
+        QTest::qWait(50);
+        QCOMPARE(refused(), 1);
+    }
+
+    void closeSendsWhatIsQueuedFirst()
+    {
+        auto client = joinedClient();
+        QVERIFY(client);
+        const ConnectionId id = lastConnection();
+        server->send(id, "bye", {});
+        server->close(id);
+        server->send(id, "late", {});
+        QVERIFY(QTest::qWaitFor([&] { return client->socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        QCOMPARE(client->headers(), (std::vector<std::string>{"joined", "bye"}));
+        QVERIFY(QTest::qWaitFor([&] { return market->gone.size() == 1; }, 5000));
+    }
+
+    void shutdownSendsExitToEveryClient()
+    {
+        auto listening = joinedClient();
+        TestClient silent(server->port());
+        QVERIFY(listening && silent.connected());
+        QVERIFY(QTest::qWaitFor([&] { return server->connectionCount() == 2; }, 5000));
+        QSignalSpy stopped(server.get(), &MarketServer::stopped);
+        server->shutdown(3000);
+        QVERIFY(stopped.wait(5000));
+        QVERIFY(QTest::qWaitFor([&] { return silent.payloads.size() == 1 && listening->payloads.size() == 2; }, 5000));
+        QCOMPARE(silent.headers(), std::vector<std::string>{"exit"});
+        QCOMPARE(listening->headers().back(), "exit");
+        QCOMPARE(server->connectionCount(), std::size_t{0});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMarketServer)
+#include "test_market_server.moc"

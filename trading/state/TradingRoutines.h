@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace orb {
+
+struct ClientState;
+
+// Routines of the trading window that only change state; the window shows
+// the result on its next redraw.
+
+// Builds the securities up to n (rows are only ever added), sizes the
+// market-data table, starts a new trade history and enables the spreadsheet
+// menus. n above SecurityTable::maxSecurities throws AppError, changing nothing.
+void LoadControls(ClientState& state, int n);
+
+// Column titles, phase flags and market-order captions for a market type:
+// "preopening", "callmarket", "posttrade", "doubleauction" or "quotedriven".
+void setMarketType(ClientState& state, const QString& marketType);
+
+// A new period for the charts: the market-value series and every
+// security's price series start empty for periodTime points.
+void resetCharts(ClientState& state);
+
+}  // namespace orb
