@@ -6,6 +6,8 @@ namespace orb::test {
 PromptAnswer ScriptedPrompter::ask(const PromptRequest& request)
 {
     asked_.push_back(request);
+    if (onAsk_)
+        onAsk_(request);
     if (!answers_.empty()) {
         const PromptAnswer a = answers_.front();
         answers_.pop_front();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace orb::test {
@@ -21,6 +22,9 @@ public:
     void setBusy(bool busy) override { busy_ = busy; }
 
     void answer(PromptAnswer a) { answers_.push_back(a); }
+    // Runs before each question is answered, e.g. to restart a server the
+    // question is about.
+    void onAsk(std::function<void(const PromptRequest&)> hook) { onAsk_ = std::move(hook); }
     void answerInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
 
     const std::vector<PromptRequest>& asked() const { return asked_; }
@@ -34,6 +38,7 @@ private:
     std::deque<PromptAnswer> answers_;
     std::deque<std::optional<QString>> inputs_;
     bool busy_ = false;
+    std::function<void(const PromptRequest&)> onAsk_;
 };
 
 }  // namespace orb::test
