@@ -2,11 +2,10 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace orb {
 
-CommandLine parseCommandLine(const QCoreApplication& app)
+CommandLine parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -34,7 +33,7 @@ CommandLine parseCommandLine(const QCoreApplication& app)
                                    QStringLiteral("Seconds before the screenshot (5)."),
                                    QStringLiteral("seconds"), QStringLiteral("5"));
     parser.addOptions({host, port, name, password, connect, calculator, screenshot, after});
-    parser.process(app);
+    parser.process(arguments);
 
     CommandLine out;
     out.host = parser.value(host);

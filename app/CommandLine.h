@@ -2,8 +2,7 @@
 #pragma once
 
 #include <QString>
-
-class QCoreApplication;
+#include <QStringList>
 
 namespace orb {
 
@@ -21,6 +20,7 @@ struct CommandLine {
     QString error;           // set when the command line cannot be used
 };
 
-CommandLine parseCommandLine(const QCoreApplication& app);
+// arguments as the program received them, the program's name first.
+CommandLine parseCommandLine(const QStringList& arguments);
 
 }  // namespace orb

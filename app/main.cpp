@@ -13,11 +13,16 @@
 
 int main(int argc, char** argv)
 {
+    // Read before the application strips what it knows: it takes --name as
+    // its own window-system option.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orbRazidi"));
     QApplication::setApplicationVersion(QStringLiteral("8.5"));
 
-    const orb::CommandLine options = orb::parseCommandLine(app);
+    const orb::CommandLine options = orb::parseCommandLine(arguments);
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(options.error));
         return 2;
