@@ -48,20 +48,26 @@ int main()
     t0 = clock::now();
     for (std::size_t pos = 0; pos < buffer.size(); pos += 65536) {
         cutter.feed(std::string_view(buffer).substr(pos, 65536), [&](std::string_view payload) {
-            orb::wire::splitFields(payload, fields);
-            for (const auto f : fields) {
-                decoded.clear();
-                orb::wire::appendDecodedNumber(decoded, f, '.');
-                bytesOut += decoded.size();
-            }
+            orb::wire::splitDecodedFields(payload, '.', decoded, fields);
+            for (const auto f : fields)
+                bytesOut += f.size();
             ++seen;
         });
     }
     const double recvSec = std::chrono::duration<double>(clock::now() - t0).count();
 
+    orb::wire::FrameCutter framingOnly;
+    std::size_t framed = 0;
+    t0 = clock::now();
+    for (std::size_t pos = 0; pos < buffer.size(); pos += 65536)
+        framingOnly.feed(std::string_view(buffer).substr(pos, 65536), [&](std::string_view) { ++framed; });
+    const double frameSec = std::chrono::duration<double>(clock::now() - t0).count();
+
     std::printf("buffer %.1f MB, %zu frames (%zu end marks)\n", mb, seen, marks);
     std::printf("memchr scan:  %8.0f MB/s\n", mb / memchrSec);
     std::printf("receive path: %8.0f MB/s, %.2f M frames/s (%.0f%% of memchr)\n", mb / recvSec,
                 static_cast<double>(seen) / recvSec / 1e6, 100.0 * memchrSec / recvSec);
+    std::printf("framing only: %8.0f MB/s, %.2f M frames/s (%.0f%% of memchr)\n", mb / frameSec,
+                static_cast<double>(framed) / frameSec / 1e6, 100.0 * memchrSec / frameSec);
     return bytesOut == 0;
 }

@@ -7,7 +7,6 @@
 #include "net/classLocale.h"
 #include "net/handlers/Handlers.h"
 #include "net/wire/Message.h"
-#include "net/wire/NumberCodec.h"
 
 #include <array>
 #include <utility>
@@ -149,16 +148,11 @@ void Dispatcher::ProcessMessage(std::string_view payload)
 {
     if (isBlank(payload))
         return;
-    wire::splitFields(payload, fieldViews_);
-    const char separator = context_.locale.wireSeparator();
+    wire::splitDecodedFields(payload, context_.locale.wireSeparator(), scratch_, fieldViews_);
     QStringList fields;
     fields.reserve(static_cast<qsizetype>(fieldViews_.size()));
-    std::string converted;
-    for (const auto field : fieldViews_) {
-        converted.clear();
-        wire::appendDecodedNumber(converted, field, separator);
-        fields.push_back(fromCp1252(converted));
-    }
+    for (const auto field : fieldViews_)
+        fields.push_back(fromCp1252(field));
     const QString number = fields.size() > 1 ? fields[1] : QString();
     if (number == lastMsgNumber_)
         return;

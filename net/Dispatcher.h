@@ -64,6 +64,7 @@ private:
     QString lastMsgNumber_;
     std::unordered_map<std::string_view, Handler> handlers_;
     std::vector<std::string_view> fieldViews_;
+    std::string scratch_;
 };
 
 }  // namespace orb

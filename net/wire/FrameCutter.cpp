@@ -8,6 +8,12 @@ namespace orb::wire {
 std::size_t FrameCutter::nextFrame(std::string_view pending) noexcept
 {
     if (startMark_ == std::string_view::npos) {
+        // Frames usually follow each other: the start mark is the next byte.
+        if (scanFrom_ < pending.size() && pending[scanFrom_] == '!') {
+            startMark_ = scanFrom_;
+            scanFrom_ = startMark_ + 1;
+            return findEnd(pending);
+        }
         const void* bang = std::memchr(pending.data() + scanFrom_, '!', pending.size() - scanFrom_);
         if (!bang) {
             scanFrom_ = pending.size();
@@ -16,6 +22,11 @@ std::size_t FrameCutter::nextFrame(std::string_view pending) noexcept
         startMark_ = static_cast<const char*>(bang) - pending.data();
         scanFrom_ = startMark_ + 1;
     }
+    return findEnd(pending);
+}
+
+std::size_t FrameCutter::findEnd(std::string_view pending) noexcept
+{
     const void* bar = std::memchr(pending.data() + scanFrom_, '|', pending.size() - scanFrom_);
     if (!bar) {
         scanFrom_ = pending.size();

@@ -24,17 +24,17 @@ public:
     template <class Sink>
     bool feed(std::string_view bytes, Sink&& sink)
     {
-        buffer_.append(bytes.data(), bytes.size());
-        for (;;) {
-            std::string_view pending(buffer_.data() + consumed_, buffer_.size() - consumed_);
-            const std::size_t frameEnd = nextFrame(pending);
-            if (frameEnd == std::string_view::npos)
-                break;
-            sink(pending.substr(startMark_ + 1, frameEnd - startMark_ - 1));
-            consumed_ += frameEnd + 1;
-            startMark_ = std::string_view::npos;
-            scanFrom_ = 0;
+        // Nothing kept from earlier arrivals: cut straight from the new
+        // bytes and keep only an unfinished tail.
+        if (buffer_.size() == consumed_) {
+            buffer_.clear();
+            consumed_ = 0;
+            const std::size_t used = cut(bytes, sink);
+            buffer_.assign(bytes.data() + used, bytes.size() - used);
+            return compact();
         }
+        buffer_.append(bytes.data(), bytes.size());
+        consumed_ += cut(pending(), sink);
         return compact();
     }
 
@@ -47,9 +47,28 @@ public:
     void clear() noexcept;
 
 private:
+    // Hands every complete frame of text to sink; returns how many bytes of
+    // text were used up.
+    template <class Sink>
+    std::size_t cut(std::string_view text, Sink& sink)
+    {
+        std::size_t used = 0;
+        for (;;) {
+            const std::string_view rest = text.substr(used);
+            const std::size_t frameEnd = nextFrame(rest);
+            if (frameEnd == std::string_view::npos)
+                return used;
+            sink(rest.substr(startMark_ + 1, frameEnd - startMark_ - 1));
+            used += frameEnd + 1;
+            startMark_ = std::string_view::npos;
+            scanFrom_ = 0;
+        }
+    }
+
     // Offset in pending of the "|" ending the first frame, or npos. Remembers
     // how far it searched so a frame arriving in many pieces is scanned once.
     std::size_t nextFrame(std::string_view pending) noexcept;
+    std::size_t findEnd(std::string_view pending) noexcept;
     bool compact();
 
     std::string buffer_;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <cstring>
 
 namespace orb::wire {
 
@@ -20,6 +21,30 @@ void splitFields(std::string_view payload, std::vector<std::string_view>& fields
         const char* h = static_cast<const char*>(hash);
         fields.emplace_back(p, static_cast<std::size_t>(h - p));
         p = h + 1;
+    }
+}
+
+void splitDecodedFields(std::string_view payload, char decimalSeparator, std::string& scratch,
+                        std::vector<std::string_view>& fields)
+{
+    scratch.assign(payload.data(), payload.size());
+    fields.clear();
+    char* const text = scratch.data();
+    const std::size_t size = scratch.size();
+    std::size_t start = 0;
+    for (;;) {
+        const void* hash = std::memchr(text + start, '#', size - start);
+        const std::size_t end = hash ? static_cast<std::size_t>(static_cast<const char*>(hash) - text) : size;
+        std::size_t first = start;
+        if (first < end && text[first] == '^') {
+            ++first;
+            if (void* mark = std::memchr(text + first, '\'', end - first))
+                *static_cast<char*>(mark) = decimalSeparator;
+        }
+        fields.emplace_back(text + first, end - first);
+        if (!hash)
+            return;
+        start = end + 1;
     }
 }
 

@@ -14,6 +14,12 @@ namespace orb::wire {
 // The views point into payload.
 void splitFields(std::string_view payload, std::vector<std::string_view>& fields);
 
+// Splits a payload and decodes its number fields in one pass: the views
+// point into scratch, which holds a copy of the payload with each number
+// field's first "'" turned into decimalSeparator.
+void splitDecodedFields(std::string_view payload, char decimalSeparator, std::string& scratch,
+                        std::vector<std::string_view>& fields);
+
 // Every client frame carries exactly four items.
 using ClientItems = std::array<std::string_view, 4>;
 

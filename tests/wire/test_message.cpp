@@ -18,6 +18,15 @@ TEST(Message, SplitGivesAnEmptyFieldForATrailingHash)
     EXPECT_EQ(f.size(), 3u);
 }
 
+TEST(Message, SplitDecodedConvertsEachNumberFieldOnce)
+{
+    std::string scratch;
+    std::vector<std::string_view> f;
+    splitDecodedFields("bid#^7#^10'5%^11'25#it's#^#^'5#", ',', scratch, f);
+    const std::vector<std::string_view> expected = {"bid", "7", "10,5%^11'25", "it's", "", ",5", ""};
+    EXPECT_EQ(f, expected);
+}
+
 TEST(Message, ClientFrameHasFourItemsAndTheTrailingHash)
 {
     EXPECT_EQ(buildClientFrame("logout", 12, {"dummy", "", "", ""}), "!logout#12#dummy####|");
