@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// orbmarket: the reference market server. Builds the market and its
-// network, prints where it listens, and runs until SIGINT or SIGTERM.
+// orbmarket: the reference market server. Builds the market, its journal
+// and its network, prints where it listens, and runs until SIGINT or
+// SIGTERM. With --trades it only prints a journal's trades.
+#include "server/app/JournalStartup.h"
 #include "server/app/ServerOptions.h"
 #include "server/app/SignalWatcher.h"
+#include "server/app/TradeListing.h"
 #include "server/case/CaseLoader.h"
 #include "server/market/MarketSession.h"
 #include "server/net/MarketServer.h"
@@ -12,6 +15,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 
 namespace {
@@ -35,6 +39,8 @@ int main(int argc, char* argv[])
         return parsed.exitCode;
     }
     const ServerOptions& options = *parsed.options;
+    if (!options.tradesJournal.isEmpty())
+        return printTrades(options.tradesJournal.toStdString(), options.tradesSession, stdout, stderr);
 
     const CaseLoadResult loaded = loadCaseFile(options.casePath);
     if (!loaded.definition) {
@@ -44,18 +50,27 @@ int main(int argc, char* argv[])
     const CaseDefinition& definition = *loaded.definition;
 
     MarketServer server{ServerLimits{}};
-    MarketSession session(definition, server, connectionTimeText);
-    server.setInput(&session);
+    // Listening first: a busy port leaves no empty session in the journal.
     if (!server.listen(options.host, options.port)) {
         std::fprintf(stderr, "orbmarket: cannot listen on %s:%u: %s\n", qPrintable(options.host.toString()),
                      options.port, qPrintable(server.errorString()));
         return 1;
     }
+    std::optional<MarketSession> session;
+    OpenedJournal journal;
+    try {
+        session.emplace(definition, server, connectionTimeText);
+        journal = openJournal(options.journalPath.toStdString(), options.newSession, definition, *session);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "orbmarket: %s\n", error.what());
+        return 2;
+    }
+    server.setInput(&*session);
 
     QTimer clock;
     clock.setTimerType(Qt::PreciseTimer);
     clock.setInterval(options.tickMs);
-    QObject::connect(&clock, &QTimer::timeout, &app, [&session] { session.tick(); });
+    QObject::connect(&clock, &QTimer::timeout, &app, [&session] { session->tick(); });
     clock.start();
 
     SignalWatcher signalWatcher({SIGINT, SIGTERM});
@@ -70,6 +85,7 @@ int main(int argc, char* argv[])
                 "first login\n",
                 definition.name.c_str(), definition.trials, definition.periods, definition.periodSeconds,
                 definition.securities.size());
+    std::printf("%s\n", journal.description.c_str());
     std::fflush(stdout);
     return app.exec();
 }

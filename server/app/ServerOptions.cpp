@@ -2,6 +2,8 @@
 #include "server/app/ServerOptions.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 namespace orb::market {
 namespace {
@@ -32,7 +34,22 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
                                   QStringLiteral("Milliseconds in one second of case time (1 to 60000), so tests "
                                                  "can run a period in moments."),
                                   QStringLiteral("MS"), QString::number(defaults.tickMs));
-    parser.addOptions({help, caseFile, host, port, tick});
+    const QCommandLineOption journal(QStringLiteral("journal"),
+                                     QStringLiteral("The SQLite journal of orders, cancels and trades (default: "
+                                                    "<case>.journal.sqlite beside the case file). When its last "
+                                                    "session is of the same case and did not reach the case's end, "
+                                                    "the market is rebuilt from it and goes on."),
+                                     QStringLiteral("PATH"));
+    const QCommandLineOption newSession(QStringLiteral("new-session"),
+                                        QStringLiteral("Start a new session in the journal even when the last one "
+                                                       "could go on."));
+    const QCommandLineOption trades(QStringLiteral("trades"),
+                                    QStringLiteral("Print the trades of a journal as CSV and exit."),
+                                    QStringLiteral("JOURNAL"));
+    const QCommandLineOption session(QStringLiteral("session"),
+                                     QStringLiteral("With --trades: the session to print (default: the last)."),
+                                     QStringLiteral("N"));
+    parser.addOptions({help, caseFile, host, port, tick, journal, newSession, trades, session});
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
@@ -53,7 +70,29 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
     options.tickMs = parser.value(tick).toInt(&ok);
     if (!ok || options.tickMs < 1 || options.tickMs > 60000)
         return failure(QStringLiteral("--tick-ms needs a number from 1 to 60000, not '%1'").arg(parser.value(tick)));
+    options.journalPath = parser.isSet(journal) ? parser.value(journal) : defaultJournalPath(options.casePath);
+    if (options.journalPath.isEmpty())
+        return failure(QStringLiteral("--journal needs a file name"));
+    options.newSession = parser.isSet(newSession);
+    options.tradesJournal = parser.value(trades);
+    if (parser.isSet(session)) {
+        options.tradesSession = parser.value(session).toLongLong(&ok);
+        if (!ok || options.tradesSession < 1)
+            return failure(QStringLiteral("--session needs a session number, not '%1'").arg(parser.value(session)));
+        if (options.tradesJournal.isEmpty())
+            return failure(QStringLiteral("--session only goes with --trades"));
+    }
     return {options, {}, 0};
+}
+
+QString defaultJournalPath(const QString& casePath)
+{
+    const QFileInfo caseFile(casePath);
+    const QString name = caseFile.completeBaseName() + QStringLiteral(".journal.sqlite");
+    const QFileInfo directory(caseFile.absolutePath());
+    if (directory.isDir() && directory.isWritable())
+        return QDir(caseFile.absolutePath()).filePath(name);
+    return QDir::current().filePath(name);
 }
 
 }  // namespace orb::market

@@ -76,6 +76,21 @@ Qty Endowments::unitsFor(const std::string& traderKey, const std::string& group,
     return 0;
 }
 
+bool hasMarketMakers(const CaseSecurity& security)
+{
+    const auto makes = [](int code) { return code == 101 || code == 102; };
+    const PermissionRule& rule = security.permission;
+    if (makes(rule.code))
+        return true;
+    for (const auto* rules : {&rule.byGroup, &rule.byTrader}) {
+        for (const auto& [name, code] : *rules) {
+            if (makes(code))
+                return true;
+        }
+    }
+    return false;
+}
+
 const RosterEntry* Roster::find(const std::string& traderKey) const
 {
     for (const auto& entry : traders) {

@@ -131,10 +131,23 @@ enum class ResetEach : std::uint8_t { Trial, Period };
 // what the trader's endowment was worth.
 enum class GradeBasis : std::uint8_t { Wealth, Profit };
 
+// Zero-intelligence robots trading one security: half of them buyers with
+// private values, half sellers with costs, each for `units` units a period,
+// drawn from [lowest, highest] with the seed.
 struct RobotsSetting {
     int count = 0;
     std::uint64_t seed = 0;
+    std::size_t security = 1;  // security number
+    int units = 5;
+    Money lowest = 1 * kMoneyScale;
+    Money highest = 100 * kMoneyScale;
+    int movesPerSecond = 2;  // orders the robots send together each second of case time
 };
+
+// What a unit of a security is worth in the market values of the ranking:
+// its final value, or the last price it traded at (the final value until
+// it has traded).
+enum class MarketValueBasis : std::uint8_t { FinalValue, LastPrice };
 
 struct CaseDefinition {
     std::string name;
@@ -154,7 +167,12 @@ struct CaseDefinition {
     bool handSignals = true;
     bool manualEntry = false;
     GradeBasis gradeBasis = GradeBasis::Wealth;
-    RobotsSetting robots;  // robot traders to be added to the market; none run yet
+    MarketValueBasis marketValue = MarketValueBasis::FinalValue;
+    RobotsSetting robots;
 };
+
+// True when some trader may make the market in the security (code 101 or
+// 102 in any of its rules): its books carry market-maker marks.
+bool hasMarketMakers(const CaseSecurity& security);
 
 }  // namespace orb::market

@@ -17,7 +17,7 @@ namespace {
 // Bounds that keep every amount exact in fixed point and every product of
 // units and price far inside 64 bits.
 constexpr double kPriceLimit = 1e6;
-constexpr double kCashLimit = 1e12;
+constexpr double kCashLimit = 1e9;
 constexpr std::int64_t kUnitLimit = 10'000'000;
 constexpr std::int64_t kMaxSeconds = 24 * 3600;
 constexpr std::int64_t kMaxSecurities = 500;
@@ -93,6 +93,11 @@ public:
         if (top.has("grade")) {
             c_.gradeBasis = asChoice<GradeBasis>(top.take("grade"), "grade",
                                                  {{"wealth", GradeBasis::Wealth}, {"profit", GradeBasis::Profit}});
+        }
+        if (top.has("marketValue")) {
+            c_.marketValue = asChoice<MarketValueBasis>(
+                top.take("marketValue"), "marketValue",
+                {{"finalValue", MarketValueBasis::FinalValue}, {"lastPrice", MarketValueBasis::LastPrice}});
         }
         if (top.has("robots"))
             readRobots(CaseFields(top.take("robots"), "robots"));
@@ -193,6 +198,17 @@ private:
             c_.securities.push_back(readSecurity(CaseFields(list[i], indexed("securities", i))));
     }
 
+    // Number of the security being read: they are read in order.
+    std::size_t ownNumber() const { return c_.securities.size() + 1; }
+
+    static Money asPrice(const QJsonValue& value, const std::string& path)
+    {
+        const Money price = asMoney(value, path, kPriceLimit);
+        if (price < 0)
+            failAt(path, "must not be negative");
+        return price;
+    }
+
     // 1-based number of the security named by value.
     std::size_t securityNumber(const QJsonValue& value, const std::string& path) const
     {
@@ -210,9 +226,12 @@ private:
             s.maxQuantity = asInteger(f.take("maxQuantity"), f.pathOf("maxQuantity"), 1, kUnitLimit);
         s.permission = readPermission(f);
         if (f.has("cashout"))
-            s.cashoutPrice = asMoney(f.take("cashout"), f.pathOf("cashout"), kPriceLimit);
-        if (f.has("transfer"))
+            s.cashoutPrice = asPrice(f.take("cashout"), f.pathOf("cashout"));
+        if (f.has("transfer")) {
             s.transferTarget = securityNumber(f.take("transfer"), f.pathOf("transfer"));
+            if (*s.transferTarget == ownNumber())
+                failAt(f.pathOf("transfer"), "must name another security");
+        }
         if (f.has("margin"))
             s.margin = readMargin(CaseFields(f.take("margin"), f.pathOf("margin")));
         if (f.has("option"))
@@ -277,10 +296,13 @@ private:
         option.american = asChoice<bool>(f.require("style"), f.pathOf("style"), {{"american", true}, {"european", false}});
         if (f.has("type"))
             option.call = asChoice<bool>(f.take("type"), f.pathOf("type"), {{"call", true}, {"put", false}});
-        if (f.has("underlying"))
+        if (f.has("underlying")) {
             option.underlying = securityNumber(f.take("underlying"), f.pathOf("underlying"));
+            if (option.underlying == ownNumber())
+                failAt(f.pathOf("underlying"), "must name another security");
+        }
         if (f.has("strike"))
-            option.strike = asMoney(f.take("strike"), f.pathOf("strike"), kPriceLimit);
+            option.strike = asPrice(f.take("strike"), f.pathOf("strike"));
         f.finish();
         return option;
     }
@@ -314,15 +336,19 @@ private:
     Holdings readHoldings(CaseFields& f) const
     {
         Holdings holdings;
-        if (f.has("cash"))
+        if (f.has("cash")) {
             holdings.cash = asMoney(f.take("cash"), f.pathOf("cash"), kCashLimit);
+            if (*holdings.cash < 0)
+                failAt(f.pathOf("cash"), "must not be negative");
+        }
         if (f.has("units")) {
             const std::string path = f.pathOf("units");
             const QJsonObject map = asMap(f.take("units"), path);
             for (auto it = map.begin(); it != map.end(); ++it) {
                 const std::string at = member(path, it.key());
                 const std::size_t security = securityNumber(QJsonValue(it.key()), at);
-                holdings.units[security - 1] = asInteger(it.value(), at, -kUnitLimit, kUnitLimit);
+                // Short positions need a margin account, which an endowment does not open.
+                holdings.units[security - 1] = asInteger(it.value(), at, 0, kUnitLimit);
             }
         }
         return holdings;
@@ -393,10 +419,23 @@ private:
 
     void readRobots(CaseFields f)
     {
-        c_.robots.count = static_cast<int>(asInteger(f.require("count"), f.pathOf("count"), 0, 100));
+        RobotsSetting& robots = c_.robots;
+        robots.count = static_cast<int>(asInteger(f.require("count"), f.pathOf("count"), 0, 100));
         if (f.has("seed"))
-            c_.robots.seed = static_cast<std::uint64_t>(asInteger(f.take("seed"), f.pathOf("seed"), 0, 1LL << 53));
+            robots.seed = static_cast<std::uint64_t>(asInteger(f.take("seed"), f.pathOf("seed"), 0, 1LL << 53));
+        if (f.has("security"))
+            robots.security = securityNumber(f.take("security"), f.pathOf("security"));
+        if (f.has("units"))
+            robots.units = static_cast<int>(asInteger(f.take("units"), f.pathOf("units"), 1, 1000));
+        if (f.has("lowest"))
+            robots.lowest = asPrice(f.take("lowest"), f.pathOf("lowest"));
+        if (f.has("highest"))
+            robots.highest = asPrice(f.take("highest"), f.pathOf("highest"));
+        if (f.has("movesPerSecond"))
+            robots.movesPerSecond = static_cast<int>(asInteger(f.take("movesPerSecond"), f.pathOf("movesPerSecond"), 1, 1000));
         f.finish();
+        if (robots.lowest < kMoneyScale / 100 || robots.highest < robots.lowest)
+            failAt(f.path(), "needs 0.01 <= lowest <= highest");
     }
 
     CaseDefinition c_;

@@ -6,12 +6,12 @@
 namespace orb::engine {
 namespace {
 
-constexpr std::array<std::string_view, 20> kNames = {
+constexpr std::array<std::string_view, 21> kNames = {
     "bid", "ask", "buy", "sell", "marginbuy", "marginsell", "clearbid", "clearask", "exercise", "cashout",
     "transfer", "addtrader", "setpermission", "setphase", "setsuspended", "setcash", "adjustcash",
-    "setunits", "clearbook", "resetperiod",
+    "setunits", "clearbook", "resetperiod", "setstopped",
 };
-static_assert(kNames.size() == static_cast<std::size_t>(CommandKind::ResetPeriod) + 1);
+static_assert(kNames.size() == static_cast<std::size_t>(CommandKind::SetStopped) + 1);
 
 }  // namespace
 

@@ -20,9 +20,11 @@ enum class CommandKind : std::uint8_t {
     SetSuspended,   // value: 1 halts trading, 0 resumes
     SetCash,        // value: the trader's cash
     AdjustCash,     // value: added to the trader's cash (dividends, interest)
-    SetUnits,       // quantity: the trader's units of the security
+    SetUnits,       // quantity: the trader's units of the security; closes his margin account in it
     ClearBook,      // security, or 0 for every book
-    ResetPeriod,    // starts new volumes and VWAPs; the last price stays as reference
+    ResetPeriod,    // starts new volumes and VWAPs; the last price stays as reference. value:
+                    // the period it starts (trial × 1000 + period), for the journal's readers
+    SetStopped,     // value: 1 stops the market (a pause), 0 lets it go on
 };
 
 struct Command {

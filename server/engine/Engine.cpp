@@ -130,7 +130,7 @@ std::optional<Refusal> Engine::checkTrading(const Command& c, OrderAction action
         return Refusal::QuantityNotPositive;
     if (c.quantity > spec.maxQuantity)
         return Refusal::QuantityTooHigh;
-    if (phase_ == Phase::Closed)
+    if (phase_ == Phase::Closed || stopped_)
         return Refusal::MarketStopped;
     if (suspended_)
         return Refusal::TradingHalted;
@@ -399,7 +399,7 @@ void Engine::keepUnitsCovered(TraderId t, SecurityNo s)
 
 std::optional<Refusal> Engine::clearOrders(const Command& c, Side side)
 {
-    if (phase_ == Phase::Closed)
+    if (phase_ == Phase::Closed || stopped_)
         return Refusal::MarketStopped;
     if (!hasOrders(c.trader, c.security, side))
         return Refusal::NothingToCancel;

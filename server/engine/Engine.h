@@ -41,6 +41,9 @@ public:
     bool hasSecurity(SecurityNo s) const noexcept { return s >= 1 && s <= securityCount(); }
     Phase phase() const noexcept { return phase_; }
     bool suspended() const noexcept { return suspended_; }
+    bool stopped() const noexcept { return stopped_; }
+    // Orders may come in: a phase that trades, neither stopped nor halted.
+    bool open() const noexcept { return phase_ != Phase::Closed && !stopped_ && !suspended_; }
 
     // The readers take numbers the engine issued or accepted; references
     // stay valid until the next AddTrader.
@@ -129,6 +132,7 @@ private:
     OrderPool pool_;
     Phase phase_ = Phase::Closed;
     bool suspended_ = false;
+    bool stopped_ = false;
 
     std::vector<Event> events_;
     std::uint32_t epoch_ = 0;

@@ -12,7 +12,7 @@ std::optional<Refusal> Engine::checkDelivery(const Command& c, bool continuousOn
 {
     if (c.quantity <= 0)
         return Refusal::QuantityNotPositive;
-    if (phase_ == Phase::Closed)
+    if (phase_ == Phase::Closed || stopped_)
         return Refusal::MarketStopped;
     if (suspended_)
         return Refusal::TradingHalted;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the server does to the market: admits traders, sets permissions,
-// phases, cash and units, clears books and starts periods.
+// phases, pauses, cash and units, clears books and starts periods.
 #include "server/engine/Engine.h"
 
 #include <algorithm>
@@ -46,6 +46,11 @@ std::optional<Refusal> Engine::administer(const Command& c)
             return Refusal::InvalidValue;
         suspended_ = c.value == 1;
         return std::nullopt;
+    case CommandKind::SetStopped:
+        if (c.value != 0 && c.value != 1)
+            return Refusal::InvalidValue;
+        stopped_ = c.value == 1;
+        return std::nullopt;
     case CommandKind::SetCash:
     case CommandKind::AdjustCash: {
         Money& cash = traders_[c.trader].account.cash;
@@ -60,13 +65,20 @@ std::optional<Refusal> Engine::administer(const Command& c)
         keepCashCovered(c.trader);
         return std::nullopt;
     }
-    case CommandKind::SetUnits:
+    case CommandKind::SetUnits: {
         if (c.quantity < 0 || c.quantity > kMaxUnits)
             return Refusal::InvalidValue;
-        holding(c.trader, c.security).position.units = c.quantity;
+        // An endowment starts the holding afresh: no margin position
+        // carries over into it.
+        Position& position = holding(c.trader, c.security).position;
+        position.units = c.quantity;
+        position.marginQuantity = 0;
+        position.marginCash = 0;
+        position.marginLoan = 0;
         touchHolding(c.trader, c.security);
         keepUnitsCovered(c.trader, c.security);
         return std::nullopt;
+    }
     case CommandKind::ClearBook:
         for (SecurityNo s = 1; s <= securityCount(); ++s) {
             if (c.security != 0 && s != c.security)

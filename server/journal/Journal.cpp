@@ -31,7 +31,32 @@ Journal::Journal(const std::string& path, std::string_view caseName, const engin
     for (engine::SecurityNo s = 1; s <= engine.securityCount(); ++s)
         security.bind(1, session_).bind(2, s).bind(3, engine.security(s).name).run();
     db_.exec("COMMIT");
+    prepare();
+}
 
+Journal::Journal(const std::string& path, std::int64_t session, const engine::Engine& engine, std::size_t batchSize)
+    : db_(path, Database::Open::ExistingOnly), session_(session), batchSize_(batchSize == 0 ? 1 : batchSize)
+{
+    createSchema(db_);
+    Statement info(db_, "SELECT fingerprint FROM session WHERE id = ?");
+    info.bind(1, session);
+    if (!info.next())
+        throw JournalError("the journal has no session " + std::to_string(session));
+    if (static_cast<std::uint64_t>(info.integer(0)) != engine.fingerprint())
+        throw JournalError("the journal's session was recorded with another case configuration");
+    Statement commands(db_, "SELECT coalesce(max(seq), 0) FROM command WHERE session = ?");
+    commands.bind(1, session);
+    commands.next();
+    commandSeq_ = commands.integer(0);
+    Statement trades(db_, "SELECT coalesce(max(seq), 0) FROM trade WHERE session = ?");
+    trades.bind(1, session);
+    trades.next();
+    tradeSeq_ = trades.integer(0);
+    prepare();
+}
+
+void Journal::prepare()
+{
     insertCommand_ = std::make_unique<Statement>(
         db_, "INSERT INTO command(session, seq, at_ms, kind, trader, security, price, quantity, value)"
              " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -122,6 +147,13 @@ void Journal::nameTrader(engine::TraderId trader, std::string_view name)
     begin();
     insertTrader_->bind(1, session_).bind(2, trader).bind(3, name).run();
     ++pending_;
+}
+
+void Journal::endSession()
+{
+    begin();
+    Statement(db_, "INSERT OR REPLACE INTO session_end(session, ended_ms) VALUES(?, ?)").bind(1, session_).bind(2, nowMs()).run();
+    flush();
 }
 
 void Journal::flush()

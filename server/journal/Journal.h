@@ -23,6 +23,11 @@ public:
     // and engine configuration. Throws JournalError.
     Journal(const std::string& path, std::string_view caseName, const engine::Engine& engine,
             std::size_t batchSize = 512);
+    // Goes on recording an existing session, after replay() has rebuilt its
+    // market in engine. Throws JournalError when the file has no such
+    // session or it was recorded with another case configuration.
+    Journal(const std::string& path, std::int64_t session, const engine::Engine& engine,
+            std::size_t batchSize = 512);
     // Commits what is pending.
     ~Journal();
     Journal(const Journal&) = delete;
@@ -39,8 +44,11 @@ public:
     void nameTrader(engine::TraderId trader, std::string_view name);
     // Commits the pending records.
     void flush();
+    // Marks the session as played to its end, so it is not resumed.
+    void endSession();
 
 private:
+    void prepare();
     void begin();
     void write(const engine::Command& command, std::span<const engine::Event> events);
 

@@ -27,6 +27,7 @@ TradeRecord tradeAt(const Statement& row)
     t.aggressor = aggressorFromName(row.text(7)).value_or(engine::Aggressor::Auction);
     t.buyerName = row.text(8);
     t.sellerName = row.text(9);
+    t.securityName = row.text(10);
     return t;
 }
 
@@ -41,11 +42,47 @@ std::vector<SessionInfo> readSessions(const std::string& path)
 {
     Database db(path, Database::Open::ExistingOnly);
     requireJournal(db, path);
-    Statement rows(db, "SELECT id, case_name, fingerprint, started_ms FROM session ORDER BY id");
+    Statement rows(db,
+                   "SELECT s.id, s.case_name, s.fingerprint, s.started_ms, e.session IS NOT NULL FROM session s"
+                   " LEFT JOIN session_end e ON e.session = s.id ORDER BY s.id");
     std::vector<SessionInfo> sessions;
-    while (rows.next())
-        sessions.push_back({rows.integer(0), rows.text(1), static_cast<std::uint64_t>(rows.integer(2)), rows.integer(3)});
+    while (rows.next()) {
+        sessions.push_back({rows.integer(0), rows.text(1), static_cast<std::uint64_t>(rows.integer(2)),
+                            rows.integer(3), rows.integer(4) != 0});
+    }
     return sessions;
+}
+
+std::vector<TraderName> readTraderNames(const std::string& path, std::int64_t session)
+{
+    Database db(path, Database::Open::ExistingOnly);
+    requireJournal(db, path);
+    Statement rows(db, "SELECT id, name FROM trader WHERE session = ? ORDER BY id");
+    rows.bind(1, session);
+    std::vector<TraderName> names;
+    while (rows.next())
+        names.push_back({static_cast<engine::TraderId>(rows.integer(0)), rows.text(1)});
+    return names;
+}
+
+std::optional<engine::Command> lastCommand(const std::string& path, std::int64_t session, engine::CommandKind kind)
+{
+    Database db(path, Database::Open::ExistingOnly);
+    requireJournal(db, path);
+    Statement row(db,
+                  "SELECT trader, security, price, quantity, value FROM command"
+                  " WHERE session = ? AND kind = ? ORDER BY seq DESC LIMIT 1");
+    row.bind(1, session).bind(2, engine::commandName(kind));
+    if (!row.next())
+        return std::nullopt;
+    engine::Command c;
+    c.kind = kind;
+    c.trader = static_cast<engine::TraderId>(row.integer(0));
+    c.security = static_cast<engine::SecurityNo>(row.integer(1));
+    c.price = row.integer(2);
+    c.quantity = row.integer(3);
+    c.value = row.integer(4);
+    return c;
 }
 
 std::vector<TradeRecord> readTrades(const std::string& path, std::int64_t session)
@@ -54,10 +91,11 @@ std::vector<TradeRecord> readTrades(const std::string& path, std::int64_t sessio
     requireJournal(db, path);
     Statement rows(db,
                    "SELECT t.seq, t.at_ms, t.security, t.price, t.quantity, t.buyer, t.seller, t.aggressor,"
-                   " coalesce(b.name, ''), coalesce(v.name, '')"
+                   " coalesce(b.name, ''), coalesce(v.name, ''), coalesce(s.name, '')"
                    " FROM trade t"
                    " LEFT JOIN trader b ON b.session = t.session AND b.id = t.buyer"
                    " LEFT JOIN trader v ON v.session = t.session AND v.id = t.seller"
+                   " LEFT JOIN security s ON s.session = t.session AND s.number = t.security"
                    " WHERE t.session = ? ORDER BY t.seq");
     rows.bind(1, session);
     std::vector<TradeRecord> trades;

@@ -4,6 +4,7 @@
 #include "server/engine/Engine.h"
 #include "server/journal/Sqlite.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,19 @@ struct SessionInfo {
     std::string caseName;
     std::uint64_t fingerprint = 0;
     std::int64_t startedMs = 0;
+    bool ended = false;  // played to the end of its case
+};
+
+struct TraderName {
+    engine::TraderId trader = 0;
+    std::string name;
 };
 
 struct TradeRecord {
     std::int64_t sequence = 0;
     std::int64_t atMs = 0;
     engine::SecurityNo security = 0;
+    std::string securityName;
     engine::Price price = 0;
     engine::Qty quantity = 0;
     engine::TraderId buyer = 0;
@@ -38,6 +46,10 @@ struct ReplayResult {
 // throw JournalError.
 std::vector<SessionInfo> readSessions(const std::string& path);
 std::vector<TradeRecord> readTrades(const std::string& path, std::int64_t session);
+// The names the server gave its traders, by trader number.
+std::vector<TraderName> readTraderNames(const std::string& path, std::int64_t session);
+// The session's last accepted command of that kind, if any.
+std::optional<engine::Command> lastCommand(const std::string& path, std::int64_t session, engine::CommandKind kind);
 
 // Rebuilds a session's market by applying its commands to an engine built
 // from the same case that has admitted no trader yet. Throws JournalError

@@ -13,6 +13,9 @@ CREATE TABLE IF NOT EXISTS session(
     case_name TEXT NOT NULL,
     fingerprint INTEGER NOT NULL,
     started_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS session_end(
+    session INTEGER PRIMARY KEY,
+    ended_ms INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS security(
     session INTEGER NOT NULL, number INTEGER NOT NULL, name TEXT NOT NULL,
     PRIMARY KEY(session, number)) WITHOUT ROWID;

@@ -9,7 +9,7 @@
 
 namespace orb::journal {
 
-// Tables session, security, trader, command and trade, and the view
+// Tables session, session_end, security, trader, command and trade, and the view
 // trade_view that instructors query: one row per trade with its time,
 // security name, price in currency units and the traders' names.
 void createSchema(Database& db);

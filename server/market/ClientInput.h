@@ -17,6 +17,10 @@ public:
 
     virtual void onMessage(ConnectionId from, std::span<const std::string> fields) = 0;
     virtual void onDisconnected(ConnectionId connection) = 0;
+    // The turn's messages are handled and nothing of it is written yet:
+    // what was coalesced over the turn goes out now. Called after
+    // MessageSink::requestTurnEnd().
+    virtual void onTurnEnd() {}
 };
 
 }  // namespace orb::market

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "server/market/MarketClock.h"
 
+#include <algorithm>
+
 namespace orb::market {
 
 using Kind = ClockEvent::Kind;
@@ -10,8 +12,8 @@ void MarketClock::begin(std::vector<ClockEvent>& out)
     if (stage_ != ClockStage::Idle)
         return;
     const int preopening = case_.phases.preopeningSeconds;
-    if (preopening == 0) {
-        startPeriod(1, 1, out);
+    if (preopening == 0 || resumed_) {
+        startPeriod(firstTrial_, firstPeriod_, out);
         return;
     }
     stage_ = ClockStage::Preopening;
@@ -21,6 +23,13 @@ void MarketClock::begin(std::vector<ClockEvent>& out)
     phase_ = MarketPhase::Call;
     out.push_back({Kind::Preopening, 1, 1, preopening});
     out.push_back({Kind::Start});
+}
+
+void MarketClock::resumeAt(int trial, int period)
+{
+    firstTrial_ = std::clamp(trial, 1, case_.trials);
+    firstPeriod_ = std::clamp(period, 1, case_.periods);
+    resumed_ = true;
 }
 
 void MarketClock::tick(std::vector<ClockEvent>& out)

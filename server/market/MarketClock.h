@@ -55,6 +55,9 @@ public:
 
     // Starts the case; does nothing once it has started.
     void begin(std::vector<ClockEvent>& out);
+    // Makes begin() start at the beginning of that period, without the
+    // pre-opening: the case goes on where a previous run of it stopped.
+    void resumeAt(int trial, int period);
     void tick(std::vector<ClockEvent>& out);
 
     ClockStage stage() const { return stage_; }
@@ -85,6 +88,9 @@ private:
     int breakLeft_ = 0;
     bool suspended_ = false;
     int suspendedUntil_ = 0;  // seconds elapsed in the period
+    int firstTrial_ = 1;
+    int firstPeriod_ = 1;
+    bool resumed_ = false;
 };
 
 }  // namespace orb::market

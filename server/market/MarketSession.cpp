@@ -2,6 +2,8 @@
 #include "server/market/MarketSession.h"
 
 #include "net/wire/NumberCodec.h"
+#include "server/journal/Journal.h"
+#include "server/journal/JournalReader.h"
 #include "server/market/StateMessages.h"
 
 #include <algorithm>
@@ -26,21 +28,23 @@ constexpr std::size_t kMaxRealNameLength = 128;
 
 }  // namespace
 
+using engine::CommandKind;
+
 const MarketSession::Route MarketSession::routes[] = {
     {"name", &MarketSession::onName, false},
     {"realname", &MarketSession::onRealName, true},
     {"logout", &MarketSession::onLogout, true},
-    {"bid", &MarketSession::onTradingRequest, true},
-    {"ask", &MarketSession::onTradingRequest, true},
-    {"buy", &MarketSession::onTradingRequest, true},
-    {"sell", &MarketSession::onTradingRequest, true},
-    {"marginbuy", &MarketSession::onTradingRequest, true},
-    {"marginsell", &MarketSession::onTradingRequest, true},
-    {"clearbid", &MarketSession::onTradingRequest, true},
-    {"clearask", &MarketSession::onTradingRequest, true},
-    {"exercise", &MarketSession::onTradingRequest, true},
-    {"cashout", &MarketSession::onTradingRequest, true},
-    {"transfer", &MarketSession::onTradingRequest, true},
+    {"bid", &MarketSession::onOrder<CommandKind::Bid>, true},
+    {"ask", &MarketSession::onOrder<CommandKind::Ask>, true},
+    {"buy", &MarketSession::onOrder<CommandKind::Buy>, true},
+    {"sell", &MarketSession::onOrder<CommandKind::Sell>, true},
+    {"marginbuy", &MarketSession::onOrder<CommandKind::MarginBuy>, true},
+    {"marginsell", &MarketSession::onOrder<CommandKind::MarginSell>, true},
+    {"clearbid", &MarketSession::onOrder<CommandKind::ClearBids>, true},
+    {"clearask", &MarketSession::onOrder<CommandKind::ClearAsks>, true},
+    {"exercise", &MarketSession::onOrder<CommandKind::Exercise>, true},
+    {"cashout", &MarketSession::onOrder<CommandKind::Cashout>, true},
+    {"transfer", &MarketSession::onOrder<CommandKind::Transfer>, true},
 };
 
 MarketSession::MarketSession(const CaseDefinition& definition, MessageSink& sink, TimeText connectionTime)
@@ -49,8 +53,51 @@ MarketSession::MarketSession(const CaseDefinition& definition, MessageSink& sink
       connectionTime_(std::move(connectionTime)),
       clock_(definition),
       traders_(definition),
-      scores_(definition)
+      scores_(definition),
+      floor_(definition, sink),
+      robots_(definition)
 {
+}
+
+void MarketSession::start(journal::Journal* journal)
+{
+    journal_ = journal;
+    floor_.attachJournal(journal);
+    std::vector<engine::TraderId> seats;
+    for (std::size_t i = 0; i < robots_.count(); ++i)
+        seats.push_back(floor_.addSeat(RobotTraders::name(i), nullptr));
+    robots_.seat(seats, floor_.engine());
+}
+
+void MarketSession::resume(const std::string& journalPath, std::int64_t journalSession, journal::Journal* journal)
+{
+    journal::replay(journalPath, journalSession, floor_.engineForReplay());
+    std::vector<std::optional<engine::TraderId>> robotSeats(robots_.count());
+    for (const journal::TraderName& named : journal::readTraderNames(journalPath, journalSession)) {
+        std::size_t robot = 0;
+        while (robot < robots_.count() && RobotTraders::name(robot) != named.name)
+            ++robot;
+        if (robot < robots_.count()) {
+            robotSeats[robot] = named.trader;
+            floor_.nameSeat(named.trader, named.name, nullptr);
+        } else {
+            Trader& trader = traders_.admit(named.name).trader;
+            trader.seat = named.trader;
+            floor_.nameSeat(named.trader, named.name, &trader);
+        }
+    }
+    journal_ = journal;
+    floor_.attachJournal(journal);
+    // Nothing trades before the clock starts the period again.
+    command(CommandKind::SetStopped, 1);
+    std::vector<engine::TraderId> seats;
+    for (std::size_t i = 0; i < robots_.count(); ++i)
+        seats.push_back(robotSeats[i] ? *robotSeats[i] : floor_.addSeat(RobotTraders::name(i), nullptr));
+    robots_.seat(seats, floor_.engine());
+    if (const auto period = journal::lastCommand(journalPath, journalSession, CommandKind::ResetPeriod)) {
+        clock_.resumeAt(static_cast<int>(period->value / 1000), static_cast<int>(period->value % 1000));
+        keepHoldingsAtNextStart_ = true;
+    }
 }
 
 void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fields)
@@ -71,11 +118,18 @@ void MarketSession::onDisconnected(ConnectionId connection)
     unbind(connection);
 }
 
+void MarketSession::onTurnEnd()
+{
+    floor_.publish();
+}
+
 void MarketSession::tick()
 {
     events_.clear();
     clock_.tick(events_);
     runClock(events_);
+    if (clock_.stage() == ClockStage::Period || clock_.stage() == ClockStage::Preopening)
+        robots_.act(floor_);
 }
 
 // "name": item 1 the trading name, item 2 the password, item 3 the client's
@@ -95,7 +149,9 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     }
     if (current)
         unbind(from);
-    Trader& trader = traders_.admit(name);
+    auto [trader, isNew] = traders_.admit(name);
+    if (isNew)
+        seat(trader);
     // A trader logging in again takes over from his old connection, which
     // may be a half-open socket the client has already given up on.
     if (trader.connection) {
@@ -108,6 +164,9 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
         clock_.begin(events_);
         runClock(events_);
     }
+    // What changed before he came goes out now, so his own state follows
+    // it whole and is not sent twice.
+    floor_.publish();
     sink_.send(from, "id", {connectionTime_(), wireInt(trader.number)});
     sendState(from, trader);
     traders_.bind(trader, from);
@@ -130,9 +189,33 @@ void MarketSession::onLogout(ConnectionId from, Trader*, Fields)
     sink_.close(from);
 }
 
-void MarketSession::onTradingRequest(ConnectionId from, Trader*, Fields)
+template <engine::CommandKind Kind>
+void MarketSession::onOrder(ConnectionId, Trader* trader, Fields fields)
 {
-    sink_.send(from, "error", {"Trading is not open on this market server yet."});
+    floor_.order(trader->seat, Kind, fields.size() > 2 ? fields.subspan(2) : Fields());
+}
+
+// A new trader's seat in the engine, with his permissions and endowment.
+void MarketSession::seat(Trader& trader)
+{
+    trader.seat = floor_.addSeat(trader.name, &trader);
+    for (std::size_t s = 0; s < trader.permissions.size(); ++s)
+        floor_.execute({CommandKind::SetPermission, trader.seat, static_cast<engine::SecurityNo>(s + 1), 0, 0,
+                        trader.permissions[s]});
+    endow(trader);
+}
+
+void MarketSession::endow(const Trader& trader)
+{
+    floor_.execute({CommandKind::SetCash, trader.seat, 0, 0, 0, traders_.endowedCash(trader)});
+    for (std::size_t s = 0; s < case_.securities.size(); ++s)
+        floor_.execute({CommandKind::SetUnits, trader.seat, static_cast<engine::SecurityNo>(s + 1), 0,
+                        traders_.endowedUnits(trader, s), 0});
+}
+
+void MarketSession::command(CommandKind kind, std::int64_t value, engine::SecurityNo security)
+{
+    floor_.execute({kind, 0, security, 0, 0, value});
 }
 
 void MarketSession::unbind(ConnectionId connection)
@@ -145,80 +228,9 @@ void MarketSession::sendState(ConnectionId to, const Trader& trader)
 {
     sendCaseSetup(sink_, to, case_, trader);
     sendClockState(sink_, to, case_, clock_);
-    sendAccount(sink_, to, case_, trader);
+    floor_.sendMarket(to, trader.seat);
     if (const ScoreReport* report = scores_.report(trader))
         sendScores(sink_, to, *report, report->trial == clock_.trial());
-}
-
-void MarketSession::runClock(const std::vector<ClockEvent>& events)
-{
-    using Kind = ClockEvent::Kind;
-    for (const ClockEvent& event : events) {
-        switch (event.kind) {
-        case Kind::Preopening: sink_.broadcast("preopening", {wireInt(event.seconds)}); break;
-        case Kind::PeriodStart: startPeriod(event); break;
-        case Kind::PhaseChange: sink_.broadcast(marketTypeHeader(event.phase, case_.phases.continuous), {}); break;
-        case Kind::Start: sink_.broadcast("start", {}); break;
-        case Kind::Time: sink_.broadcast("time", {wireInt(event.seconds)}); break;
-        case Kind::Stop: sink_.broadcast("stop", {}); break;
-        case Kind::Resume: sink_.broadcast("resume", {}); break;
-        case Kind::Suspend: sink_.broadcast("suspend", {}); break;
-        case Kind::Unsuspend: sink_.broadcast("unsuspend", {}); break;
-        case Kind::PeriodEnd: endPeriod(event); break;
-        case Kind::CaseEnd: break;
-        }
-    }
-}
-
-void MarketSession::startPeriod(const ClockEvent& event)
-{
-    sink_.broadcast("periodtrial", {wireInt(event.trial), wireInt(event.period), wireInt(event.seconds)});
-    if (event.period != 1 && case_.resetEach != ResetEach::Period)
-        return;
-    for (Trader& trader : traders_.all()) {
-        traders_.endow(trader);
-        if (trader.connection)
-            sendAccount(sink_, *trader.connection, case_, trader);
-    }
-}
-
-// Dividends, then interest on the cash held through the period (the
-// dividends just paid earn none yet), then every trader's account and
-// scores.
-void MarketSession::endPeriod(const ClockEvent& event)
-{
-    std::vector<Money> dividends(case_.securities.size(), 0);
-    for (std::size_t s = 0; s < dividends.size(); ++s) {
-        const DividendRule& rule = case_.securities[s].dividends;
-        if (rule.values.empty())
-            continue;
-        dividends[s] = rule.forPeriod(event.trial, event.period, s + 1);
-        sink_.broadcast("div", {wireInt(static_cast<std::int64_t>(s + 1)), wireMoney(dividends[s])});
-    }
-    std::vector<Money> wealth;
-    for (Trader& trader : traders_.all()) {
-        Money cash = addMoney(trader.cash, scaleMoney(trader.cash, case_.riskFreeRate));
-        for (std::size_t s = 0; s < dividends.size(); ++s)
-            cash = addMoney(cash, unitsValue(trader.units[s], dividends[s]));
-        trader.cash = cash;
-        wealth.push_back(traders_.wealthAtFinalValues(trader));
-    }
-    scores_.closePeriod(event.trial, event.period, traders_.all(), wealth, markPrices());
-    for (const Trader& trader : traders_.all()) {
-        if (!trader.connection)
-            continue;
-        sendAccount(sink_, *trader.connection, case_, trader);
-        if (const ScoreReport* report = scores_.report(trader))
-            sendScores(sink_, *trader.connection, *report, true);
-    }
-}
-
-std::vector<Money> MarketSession::markPrices() const
-{
-    std::vector<Money> marks;
-    for (const CaseSecurity& security : case_.securities)
-        marks.push_back(security.finalValue);
-    return marks;
 }
 
 }  // namespace orb::market

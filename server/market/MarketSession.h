@@ -2,11 +2,14 @@
 #pragma once
 
 #include "server/case/CaseDefinition.h"
+#include "server/engine/Command.h"
 #include "server/market/ClientInput.h"
 #include "server/market/MarketClock.h"
 #include "server/market/MessageSink.h"
+#include "server/market/RobotTraders.h"
 #include "server/market/Scoreboard.h"
 #include "server/market/TraderRegistry.h"
+#include "server/market/TradingFloor.h"
 
 #include <functional>
 #include <string>
@@ -14,24 +17,42 @@
 
 namespace orb::market {
 
-// The market a case plays: traders, clock, holdings and scores. Each
-// client message has one handler; what the market has to say goes to the
-// sink. Knows nothing of sockets, so tests drive it directly.
+// The market a case plays: traders, clock, the matching engine and scores.
+// Each client message has one handler; what the market has to say goes to
+// the sink. The clock drives the engine's phases, pauses and suspensions,
+// and the case's endowments, permissions, dividends and interest reach the
+// engine as its commands. Knows nothing of sockets, so tests drive it
+// directly.
 class MarketSession final : public ClientInput {
 public:
     // The text of the moment a trader logs in, for the "id" reply.
     using TimeText = std::function<std::string()>;
 
-    // definition and sink must outlive the session.
+    // definition and sink must outlive the session. Nothing trades before
+    // start() or resume(). Throws std::invalid_argument for a case the
+    // engine cannot run.
     MarketSession(const CaseDefinition& definition, MessageSink& sink, TimeText connectionTime);
+
+    // A fresh market: the robots take their seats. journal, when not null,
+    // records the market from here on and must outlive the session.
+    void start(journal::Journal* journal);
+    // The market of an earlier run, rebuilt from its journal session: its
+    // books, cash and holdings, traders and robots. The case starts again,
+    // at the next login, at the beginning of the period it had reached,
+    // without handing out endowments again; grades of earlier periods are
+    // not kept. journal goes on recording that session. Throws
+    // journal::JournalError when the session cannot be rebuilt.
+    void resume(const std::string& journalPath, std::int64_t journalSession, journal::Journal* journal);
 
     void onMessage(ConnectionId from, std::span<const std::string> fields) override;
     void onDisconnected(ConnectionId connection) override;
+    void onTurnEnd() override;
 
     // One second of case time. The case begins with the first login.
     void tick();
 
     const TraderRegistry& traders() const { return traders_; }
+    const engine::Engine& engine() const { return floor_.engine(); }
 
 private:
     using Fields = std::span<const std::string>;
@@ -46,16 +67,24 @@ private:
     void onName(ConnectionId from, Trader* trader, Fields fields);
     void onRealName(ConnectionId from, Trader* trader, Fields fields);
     void onLogout(ConnectionId from, Trader* trader, Fields fields);
-    // Orders wait for the matching engine; until then they are refused.
-    void onTradingRequest(ConnectionId from, Trader* trader, Fields fields);
+    // One per order header: the engine decides, a refusal comes back as
+    // "error".
+    template <engine::CommandKind Kind>
+    void onOrder(ConnectionId from, Trader* trader, Fields fields);
 
+    void seat(Trader& trader);
+    void endow(const Trader& trader);
+    void command(engine::CommandKind kind, std::int64_t value, engine::SecurityNo security = 0);
     void unbind(ConnectionId connection);
     void sendState(ConnectionId to, const Trader& trader);
+
+    // MarketSessionClock.cpp
     void runClock(const std::vector<ClockEvent>& events);
     void startPeriod(const ClockEvent& event);
     void endPeriod(const ClockEvent& event);
-    // Price of one unit of each security for market values.
-    std::vector<Money> markPrices() const;
+    void payPeriodEnd(const ClockEvent& event);
+    void endCase();
+    TraderFigures figuresOf(const Trader& trader) const;
 
     const CaseDefinition& case_;
     MessageSink& sink_;
@@ -63,6 +92,10 @@ private:
     MarketClock clock_;
     TraderRegistry traders_;
     Scoreboard scores_;
+    TradingFloor floor_;
+    RobotTraders robots_;
+    journal::Journal* journal_ = nullptr;
+    bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;
 };
 

@@ -21,6 +21,9 @@ public:
     virtual void removeListener(ConnectionId connection) = 0;
     // Closes the connection once what was sent to it has gone out.
     virtual void close(ConnectionId connection) = 0;
+    // Asks for ClientInput::onTurnEnd() once this event-loop turn's
+    // messages are handled, before anything is written to the clients.
+    virtual void requestTurnEnd() = 0;
 };
 
 }  // namespace orb::market

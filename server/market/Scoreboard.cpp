@@ -23,10 +23,9 @@ std::vector<int> ranksOf(const std::vector<Money>& values)
 
 }  // namespace
 
-void Scoreboard::closePeriod(int trial, int period, const std::deque<Trader>& traders,
-                             const std::vector<Money>& wealth, const std::vector<Money>& marks)
+void Scoreboard::closePeriod(int trial, int period, const std::vector<TraderFigures>& figures)
 {
-    const std::size_t n = traders.size();
+    const std::size_t n = figures.size();
     if (n == 0)
         return;
     history_.resize(n);
@@ -35,14 +34,11 @@ void Scoreboard::closePeriod(int trial, int period, const std::deque<Trader>& tr
     std::vector<Money> grades(n), cumulative(n), values(n);
     __int128 valueSum = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const Trader& trader = traders[i];
-        grades[i] = case_.gradeBasis == GradeBasis::Wealth ? wealth[i] : addMoney(wealth[i], -trader.endowmentWealth);
+        const TraderFigures& f = figures[i];
+        grades[i] = case_.gradeBasis == GradeBasis::Wealth ? f.wealth : addMoney(f.wealth, -f.endowmentWealth);
         cumulative[i] = addMoney(history_[i].pastTrialsGrade, grades[i]);
-        Money value = trader.cash;
-        for (std::size_t s = 0; s < trader.units.size() && s < marks.size(); ++s)
-            value = addMoney(value, unitsValue(trader.units[s], marks[s]));
-        values[i] = value;
-        valueSum += value;
+        values[i] = f.marketValue;
+        valueSum += f.marketValue;
     }
     const std::vector<int> gradeRanks = ranksOf(grades);
     const std::vector<int> cumulativeRanks = ranksOf(cumulative);

@@ -4,7 +4,6 @@
 #include "server/case/CaseDefinition.h"
 #include "server/market/Trader.h"
 
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -27,6 +26,13 @@ struct ScoreReport {
     Money lowValue = 0;
 };
 
+// What a trader is worth at the end of a period.
+struct TraderFigures {
+    Money wealth = 0;           // cash and holdings at the securities' final values
+    Money endowmentWealth = 0;  // what his endowment is worth at those values
+    Money marketValue = 0;      // cash and holdings at the case's market prices
+};
+
 // Grades and ranks. Ranks are shared on ties (two firsts, then a third)
 // and are taken over every trader of the run.
 class Scoreboard {
@@ -34,11 +40,9 @@ public:
     // definition must outlive the board.
     explicit Scoreboard(const CaseDefinition& definition) : case_(definition) {}
 
-    // Scores every trader at the end of a period. marks holds the price of
-    // one unit of each security for the market value; wealth is what each
-    // trader's holdings are worth at the securities' final values.
-    void closePeriod(int trial, int period, const std::deque<Trader>& traders, const std::vector<Money>& wealth,
-                     const std::vector<Money>& marks);
+    // Scores every trader at the end of a period: figures[i] are those of
+    // trader number i + 1.
+    void closePeriod(int trial, int period, const std::vector<TraderFigures>& figures);
 
     // The trader's last report, if a period has ended since he joined.
     const ScoreReport* report(const Trader& trader) const;

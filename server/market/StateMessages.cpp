@@ -87,20 +87,6 @@ void sendClockState(MessageSink& sink, ConnectionId to, const CaseDefinition& de
     }
 }
 
-void sendAccount(MessageSink& sink, ConnectionId to, const CaseDefinition& definition, const Trader& trader)
-{
-    // No margin account yet: security 0, no margin cash, no loan.
-    const std::string zero = wireInt(0);
-    sink.send(to, "cash", {wireMoney(trader.cash), zero, zero, zero});
-    for (std::size_t s = 0; s < trader.units.size(); ++s)
-        sink.send(to, "endow", {wireInt(static_cast<std::int64_t>(s + 1)), wireInt(trader.units[s]), zero, zero});
-    if (const auto& numeraire = definition.numeraire) {
-        sink.send(to, "numeraire",
-                  {wireInt(static_cast<std::int64_t>(numeraire->security)), wireInt(trader.units[numeraire->security - 1]),
-                   numeraire->name, numeraire->payoffText});
-    }
-}
-
 void sendScores(MessageSink& sink, ConnectionId to, const ScoreReport& report, bool withGrade)
 {
     if (withGrade) {

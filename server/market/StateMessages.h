@@ -15,12 +15,12 @@ namespace orb::market {
 // "quotedriven" or "posttrade"; empty for a closed market.
 std::string_view marketTypeHeader(MarketPhase phase, ContinuousMarket continuous);
 
-// The messages that tell one trader's client about the case, the clock,
-// his account and his scores. Sent in this order to a trader who logs in
-// or reconnects, and in parts as the case moves on.
+// The messages that tell one trader's client about the case, the clock
+// and his scores. Sent to a trader who logs in or reconnects (the market
+// and his account in between, TradingFloor::sendMarket), and in parts as
+// the case moves on.
 void sendCaseSetup(MessageSink& sink, ConnectionId to, const CaseDefinition& definition, const Trader& trader);
 void sendClockState(MessageSink& sink, ConnectionId to, const CaseDefinition& definition, const MarketClock& clock);
-void sendAccount(MessageSink& sink, ConnectionId to, const CaseDefinition& definition, const Trader& trader);
 // "grade" and "rank" only when withGrade: they belong to one trial.
 void sendScores(MessageSink& sink, ConnectionId to, const ScoreReport& report, bool withGrade);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "server/engine/Types.h"
 #include "server/market/Money.h"
 
 #include <array>
@@ -16,7 +17,8 @@ using ConnectionId = std::uint64_t;
 
 // A trader lives from his first login to the end of the run; logging out
 // or losing the connection only unbinds him, so a reconnection finds his
-// holdings and scores as they were.
+// holdings and scores as they were. His cash and holdings are the matching
+// engine's, at his seat there.
 struct Trader {
     std::string name;  // as first logged in
     std::string key;   // nameKey(name)
@@ -24,11 +26,8 @@ struct Trader {
     int number = 0;  // 1, 2, … in order of first login
     std::array<std::string, 4> realNames;
     std::optional<ConnectionId> connection;
-
-    Money cash = 0;
-    std::vector<Qty> units;        // by security index
+    engine::TraderId seat = 0;
     std::vector<int> permissions;  // "mktmak" code by security index
-    Money endowmentWealth = 0;     // what the last endowment was worth at final values
 };
 
 }  // namespace orb::market

@@ -20,11 +20,11 @@ LoginVerdict TraderRegistry::check(std::string_view name, std::string_view passw
     return LoginVerdict::Accepted;
 }
 
-Trader& TraderRegistry::admit(std::string_view name)
+TraderRegistry::Admission TraderRegistry::admit(std::string_view name)
 {
     std::string key = nameKey(name);
     if (const auto it = byKey_.find(key); it != byKey_.end())
-        return traders_[it->second];
+        return {traders_[it->second], false};
     Trader& trader = traders_.emplace_back();
     trader.name = std::string(name);
     trader.key = key;
@@ -33,9 +33,8 @@ Trader& TraderRegistry::admit(std::string_view name)
         trader.group = entry->group;
     for (const CaseSecurity& security : case_.securities)
         trader.permissions.push_back(security.permission.codeFor(key, trader.group));
-    endow(trader);
     byKey_.emplace(std::move(key), traders_.size() - 1);
-    return trader;
+    return {trader, true};
 }
 
 void TraderRegistry::bind(Trader& trader, ConnectionId connection)
@@ -63,20 +62,21 @@ Trader* TraderRegistry::byConnection(ConnectionId connection)
     return it == byConnection_.end() ? nullptr : &traders_[it->second];
 }
 
-void TraderRegistry::endow(Trader& trader) const
+Money TraderRegistry::endowedCash(const Trader& trader) const
 {
-    trader.cash = case_.endowments.cashFor(trader.key, trader.group);
-    trader.units.assign(case_.securities.size(), 0);
-    for (std::size_t s = 0; s < trader.units.size(); ++s)
-        trader.units[s] = case_.endowments.unitsFor(trader.key, trader.group, s);
-    trader.endowmentWealth = wealthAtFinalValues(trader);
+    return case_.endowments.cashFor(trader.key, trader.group);
 }
 
-Money TraderRegistry::wealthAtFinalValues(const Trader& trader) const
+Qty TraderRegistry::endowedUnits(const Trader& trader, std::size_t securityIndex) const
 {
-    Money wealth = trader.cash;
-    for (std::size_t s = 0; s < trader.units.size(); ++s)
-        wealth = addMoney(wealth, unitsValue(trader.units[s], case_.securities[s].finalValue));
+    return case_.endowments.unitsFor(trader.key, trader.group, securityIndex);
+}
+
+Money TraderRegistry::endowmentWealth(const Trader& trader) const
+{
+    Money wealth = endowedCash(trader);
+    for (std::size_t s = 0; s < case_.securities.size(); ++s)
+        wealth = addMoney(wealth, unitsValue(endowedUnits(trader, s), case_.securities[s].finalValue));
     return wealth;
 }
 

@@ -29,18 +29,24 @@ public:
     explicit TraderRegistry(const CaseDefinition& definition) : case_(definition) {}
 
     LoginVerdict check(std::string_view name, std::string_view password) const;
-    // The trader of that name, created with the case's endowment on first
-    // login. Only for a name that check() accepted.
-    Trader& admit(std::string_view name);
+    struct Admission {
+        Trader& trader;
+        bool isNew;
+    };
+    // The trader of that name, created on first login; a new trader still
+    // needs his seat in the engine. Only for a name that check() accepted.
+    Admission admit(std::string_view name);
 
     void bind(Trader& trader, ConnectionId connection);
     // The trader the connection spoke for, now unbound; null when none.
     Trader* unbind(ConnectionId connection);
     Trader* byConnection(ConnectionId connection);
 
-    // Holdings back to the case's endowment.
-    void endow(Trader& trader) const;
-    Money wealthAtFinalValues(const Trader& trader) const;
+    // The case's endowment of the trader, and what it is worth at the
+    // securities' final values.
+    Money endowedCash(const Trader& trader) const;
+    Qty endowedUnits(const Trader& trader, std::size_t securityIndex) const;
+    Money endowmentWealth(const Trader& trader) const;
 
     // In order of trader number; references stay valid as traders join.
     std::deque<Trader>& all() { return traders_; }

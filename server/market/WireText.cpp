@@ -38,6 +38,20 @@ std::string wireRate(double value)
     return wire::encodeNumber(text, kSeparator);
 }
 
+std::string wireAverage(double value)
+{
+    // Far beyond any price a case allows; the guard only keeps junk out.
+    constexpr double kLimit = 1e12;
+    return wireMoney(toMoney(value, kLimit).value_or(0));
+}
+
+void appendListElement(std::string& list, std::string_view encodedElement)
+{
+    if (!list.empty())
+        list += '%';
+    list += encodedElement;
+}
+
 std::string wireList(std::initializer_list<std::string> encodedElements)
 {
     std::string list;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orb::market {
@@ -19,6 +20,11 @@ std::string wireInt(std::int64_t value);
 std::string wireMoney(Money amount);
 // A rate or other fraction, with up to eight decimals.
 std::string wireRate(double value);
+// An average price, to the five decimals of a price.
+std::string wireAverage(double value);
+
+// Appends one element of a list: "%" before every element but the first.
+void appendListElement(std::string& list, std::string_view encodedElement);
 
 // A list inside one item: elements joined by "%", each element encoded on
 // its own ("^10'5%^10'25%^10").

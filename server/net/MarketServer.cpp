@@ -167,8 +167,19 @@ void MarketServer::scheduleFlush()
     QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
 }
 
+void MarketServer::requestTurnEnd()
+{
+    turnEndRequested_ = true;
+    scheduleFlush();
+}
+
 void MarketServer::flush()
 {
+    // What the market sends here joins this flush: no second one is posted.
+    if (turnEndRequested_ && input_) {
+        turnEndRequested_ = false;
+        input_->onTurnEnd();
+    }
     flushScheduled_ = false;
     sealBroadcast();
     std::vector<ConnectionId> due;

@@ -20,8 +20,9 @@ class ClientConnection;
 
 // The market's network: accepts many clients, cuts and decodes what they
 // send for the ClientInput, and frames what the market says. Frames are
-// queued during an event-loop turn and written once at its end; a frame
-// for everyone is built once and shared by every listener's queue.
+// queued during an event-loop turn and written once at its end, right
+// after the market's own end of turn; a frame for everyone is built once
+// and shared by every listener's queue.
 class MarketServer final : public QObject, public MessageSink {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarketServer)
@@ -42,6 +43,7 @@ public:
     void addListener(ConnectionId connection) override;
     void removeListener(ConnectionId connection) override;
     void close(ConnectionId connection) override;
+    void requestTurnEnd() override;
 
     // Sends "exit" to every client, closes every connection and emits
     // stopped() once all are gone, or after timeoutMs at the latest.
@@ -74,6 +76,7 @@ private:
     std::uint64_t messageNumber_ = 0;
     std::vector<ConnectionId> touched_;  // since the last flush
     bool listenersTouched_ = false;
+    bool turnEndRequested_ = false;
     bool flushScheduled_ = false;
     bool shuttingDown_ = false;
     bool stoppedSent_ = false;

@@ -91,6 +91,7 @@ public:
             return std::nullopt;
         }
         case CommandKind::SetSuspended: suspended_ = c.value == 1; return std::nullopt;
+        case CommandKind::SetStopped: stopped_ = c.value == 1; return std::nullopt;
         case CommandKind::AdjustCash:
             traders[c.trader].cash += c.value;
             keepCashCovered(c.trader);
@@ -99,11 +100,16 @@ public:
             traders[c.trader].cash = c.value;
             keepCashCovered(c.trader);
             return std::nullopt;
-        case CommandKind::SetUnits:
-            position(c.trader, c.security).units = c.quantity;
-            if (position(c.trader, c.security).units < reservedUnits(c.trader, c.security))
+        case CommandKind::SetUnits: {
+            // An endowment closes the margin account of the holding.
+            NaivePosition& p = position(c.trader, c.security);
+            p.units = c.quantity;
+            p.marginQuantity = 0;
+            p.marginCash = p.marginLoan = 0;
+            if (p.units < reservedUnits(c.trader, c.security))
                 erase([&](const NaiveOrder& o) { return o.trader == c.trader && o.security == c.security && o.side == Side::Ask; });
             return std::nullopt;
+        }
         case CommandKind::ClearBook:
             erase([&](const NaiveOrder& o) { return c.security == 0 || o.security == c.security; });
             return std::nullopt;
@@ -123,7 +129,7 @@ public:
         case CommandKind::ClearBids:
         case CommandKind::ClearAsks: {
             const Side side = c.kind == CommandKind::ClearBids ? Side::Bid : Side::Ask;
-            if (phase_ == Phase::Closed)
+            if (phase_ == Phase::Closed || stopped_)
                 return Refusal::MarketStopped;
             auto mine = [&](const NaiveOrder& o) { return o.trader == c.trader && o.security == c.security && o.side == side; };
             if (std::none_of(orders.begin(), orders.end(), mine))
@@ -204,7 +210,7 @@ private:
         if (c.price > sp.maxPrice) return Refusal::PriceTooHigh;
         if (c.quantity <= 0) return Refusal::QuantityNotPositive;
         if (c.quantity > sp.maxQuantity) return Refusal::QuantityTooHigh;
-        if (phase_ == Phase::Closed) return Refusal::MarketStopped;
+        if (phase_ == Phase::Closed || stopped_) return Refusal::MarketStopped;
         if (suspended_) return Refusal::TradingHalted;
         if (phase_ == Phase::Call && !quote) return Refusal::CallMarketQuotesOnly;
         if (phase_ == Phase::PostTrade && margin) return Refusal::WrongPhase;
@@ -387,7 +393,7 @@ private:
     std::optional<Refusal> exercise(const Command& c)
     {
         if (c.quantity <= 0) return Refusal::QuantityNotPositive;
-        if (phase_ == Phase::Closed) return Refusal::MarketStopped;
+        if (phase_ == Phase::Closed || stopped_) return Refusal::MarketStopped;
         if (suspended_) return Refusal::TradingHalted;
         const auto& option = spec(c.security).option;
         if (!option || !option->american) return Refusal::NotAmericanOption;
@@ -404,7 +410,7 @@ private:
     std::optional<Refusal> deliver(const Command& c)
     {
         if (c.quantity <= 0) return Refusal::QuantityNotPositive;
-        if (phase_ == Phase::Closed) return Refusal::MarketStopped;
+        if (phase_ == Phase::Closed || stopped_) return Refusal::MarketStopped;
         if (suspended_) return Refusal::TradingHalted;
         if (phase_ != Phase::Continuous) return Refusal::WrongPhase;
         if (traders[c.trader].permissions[c.security - 1] == Permission::None) return Refusal::NotPermitted;
@@ -425,6 +431,7 @@ private:
     std::vector<std::optional<Price>> last_;
     Phase phase_ = Phase::Closed;
     bool suspended_ = false;
+    bool stopped_ = false;
     std::uint64_t nextSeq_ = 0;
 };
 
@@ -496,6 +503,8 @@ public:
                                     Phase::Call, Phase::Call, Phase::PostTrade, Phase::Closed};
             return {CommandKind::SetPhase, 0, 0, 0, 0, static_cast<std::int64_t>(phases[pick(8)])};
         }
+        if (pick(2) == 0)
+            return {CommandKind::SetStopped, 0, 0, 0, 0, pick(8) == 0 ? 1 : 0};
         return {CommandKind::SetSuspended, 0, 0, 0, 0, pick(8) == 0 ? 1 : 0};
     }
 

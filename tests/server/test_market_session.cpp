@@ -1,78 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "server/market/MarketSession.h"
+#include "tests/server/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
+#include <algorithm>
 
 namespace orb::market {
 namespace {
-
-struct Received {
-    std::string header;
-    Items items;
-};
-
-// Resolves broadcasts to what each listening connection would receive, so
-// tests read one client's stream as that client sees it.
-class RecordingSink final : public MessageSink {
-public:
-    void send(ConnectionId to, std::string_view header, const Items& items) override
-    {
-        inbox[to].push_back({std::string(header), items});
-    }
-    void broadcast(std::string_view header, const Items& items) override
-    {
-        for (const ConnectionId c : listeners)
-            send(c, header, items);
-    }
-    void addListener(ConnectionId c) override { listeners.insert(c); }
-    void removeListener(ConnectionId c) override { listeners.erase(c); }
-    void close(ConnectionId c) override
-    {
-        closed.insert(c);
-        listeners.erase(c);
-    }
-
-    std::vector<std::string> headers(ConnectionId c) const
-    {
-        std::vector<std::string> list;
-        if (const auto it = inbox.find(c); it != inbox.end()) {
-            for (const Received& r : it->second)
-                list.push_back(r.header);
-        }
-        return list;
-    }
-    // Items of the last message with that header; empty when none came.
-    Items last(ConnectionId c, std::string_view header) const
-    {
-        const auto it = inbox.find(c);
-        if (it == inbox.end())
-            return {};
-        for (auto r = it->second.rbegin(); r != it->second.rend(); ++r) {
-            if (r->header == header)
-                return r->items;
-        }
-        return {};
-    }
-    // Every message with that header, in order.
-    std::vector<Items> all(ConnectionId c, std::string_view header) const
-    {
-        std::vector<Items> list;
-        if (const auto it = inbox.find(c); it != inbox.end()) {
-            for (const Received& r : it->second) {
-                if (r.header == header)
-                    list.push_back(r.items);
-            }
-        }
-        return list;
-    }
-
-    std::map<ConnectionId, std::vector<Received>> inbox;
-    std::set<ConnectionId> listeners;
-    std::set<ConnectionId> closed;
-};
 
 // Two securities with most of what a case can say about them, two
 // periods of ten seconds in each of two trials.
@@ -110,19 +45,30 @@ CaseDefinition testCase()
 
 class SessionTest : public ::testing::Test {
 protected:
-    void makeSession() { session = std::make_unique<MarketSession>(definition, sink, [] { return std::string("T"); }); }
+    void makeSession()
+    {
+        session = std::make_unique<MarketSession>(definition, sink, [] { return std::string("T"); });
+        session->start(nullptr);
+    }
     void SetUp() override { makeSession(); }
 
-    // fields as the network hands them over: numbers already decoded.
-    void message(ConnectionId from, std::vector<std::string> fields) { session->onMessage(from, fields); }
+    // fields as the network hands them over: numbers already decoded; each
+    // message is an event-loop turn of its own.
+    void message(ConnectionId from, std::vector<std::string> fields)
+    {
+        session->onMessage(from, fields);
+        session->onTurnEnd();
+    }
     void login(ConnectionId from, const std::string& name, const std::string& password = "pw")
     {
         message(from, {"name", "1", name, password, "v8.5", "", ""});
     }
     void ticks(int n)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             session->tick();
+            session->onTurnEnd();
+        }
     }
 
     CaseDefinition definition = testCase();
@@ -167,6 +113,7 @@ TEST_F(SessionTest, LoginGetsTraderNumberAndTheWholeState)
         "name", "maxq", "mktmak", "allowprivate", "eurooption", "transfer", "cashout", "margin",
         "handsignals", "riskfree", "int rate", "nperiod",
         "periodtrial", "doubleauction", "start", "time",
+        "bid", "ask", "bid", "ask",
         "cash", "endow", "endow"};
     EXPECT_EQ(sink.headers(1), expected);
     EXPECT_EQ(sink.last(1, "id"), (Items{"T", "^1"}));
@@ -214,7 +161,9 @@ TEST_F(SessionTest, StateDumpShowsASuspendedAndStoppedMarket)
     ticks(4);
     login(2, "bob");
     const auto headers = sink.headers(2);
-    const std::vector<std::string> clockPart(headers.end() - 8, headers.end() - 3);
+    const auto clock = std::find(headers.begin(), headers.end(), "periodtrial");
+    ASSERT_LE(clock + 5, headers.end());
+    const std::vector<std::string> clockPart(clock, clock + 5);
     EXPECT_EQ(clockPart, (std::vector<std::string>{"periodtrial", "callmarket", "stop", "suspend", "time"}));
     EXPECT_EQ(sink.last(2, "time"), (Items{"^7"}));
 }
@@ -248,7 +197,7 @@ TEST_F(SessionTest, LogoutClosesTheConnectionAndKeepsTheTrader)
     EXPECT_FALSE(session->traders().all().front().connection);
 }
 
-TEST_F(SessionTest, OrdersAreRefusedUntilTradingExistsAndJunkChangesNothing)
+TEST_F(SessionTest, JunkChangesNothing)
 {
     message(1, {"bid", "1", "1", "10", "5", "False", ""});
     message(1, {});
@@ -264,11 +213,6 @@ TEST_F(SessionTest, OrdersAreRefusedUntilTradingExistsAndJunkChangesNothing)
     EXPECT_EQ(sink.headers(1).size(), before + 1);  // the bare "name" is refused
     EXPECT_EQ(sink.headers(1).back(), "logout");
     EXPECT_TRUE(sink.listeners.contains(1));  // and ann stays logged in
-    for (const char* order : {"bid", "ask", "buy", "sell", "marginbuy", "marginsell", "clearbid", "clearask",
-                              "exercise", "cashout", "transfer"}) {
-        message(1, {order, "5", "1", "10", "5", "False", ""});
-        EXPECT_EQ(sink.headers(1).back(), "error") << order;
-    }
 }
 
 TEST_F(SessionTest, PeriodEndPaysDividendsAndInterestThenScores)
@@ -287,9 +231,9 @@ TEST_F(SessionTest, PeriodEndPaysDividendsAndInterestThenScores)
     EXPECT_EQ(sink.last(1, "mktval"), (Items{"^1070", "^1070"}));
     EXPECT_EQ(sink.last(2, "rank"), (Items{"^1", "^1", "^2", "^1"}));
     const auto afterEnd = sink.headers(1);
-    const std::vector<std::string> tail(afterEnd.end() - 14, afterEnd.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"time", "stop", "div", "cash", "endow", "endow", "grade", "rank",
-                                              "mvrank", "hilo", "mktval", "periodtrial", "doubleauction", "start"}));
+    const std::vector<std::string> tail(afterEnd.end() - 12, afterEnd.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"time", "stop", "div", "cash", "grade", "rank", "mvrank", "hilo",
+                                              "mktval", "periodtrial", "doubleauction", "start"}));
 
     ticks(1);
     EXPECT_EQ(sink.last(1, "periodtrial"), (Items{"^1", "^2", "^10"}));
@@ -346,7 +290,7 @@ TEST(Scoreboard, TiesShareARank)
     for (int i = 0; i < 3; ++i)
         traders[static_cast<std::size_t>(i)].number = i + 1;
     Scoreboard board(c);
-    board.closePeriod(1, 1, traders, {5, 5, 3}, {});
+    board.closePeriod(1, 1, {{5, 0, 5}, {5, 0, 5}, {3, 0, 3}});
     EXPECT_EQ(board.report(traders[0])->rank, 1);
     EXPECT_EQ(board.report(traders[1])->rank, 1);
     EXPECT_EQ(board.report(traders[2])->rank, 3);

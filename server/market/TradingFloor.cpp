@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "server/market/TradingFloor.h"
+
+#include "server/engine/OrderReader.h"
+#include "server/journal/Journal.h"
+#include "server/market/CaseMarket.h"
+#include "server/market/FeedMessages.h"
+
+#include <array>
+#include <cstdio>
+
+namespace orb::market {
+namespace {
+
+using engine::EventKind;
+using engine::Side;
+
+std::size_t bookIndex(engine::SecurityNo s, Side side) { return 2 * (s - 1) + static_cast<std::size_t>(side); }
+
+}  // namespace
+
+TradingFloor::TradingFloor(const CaseDefinition& definition, MessageSink& sink)
+    : case_(definition),
+      sink_(sink),
+      engine_(marketConfig(definition)),
+      lastTick_(definition.securities.size(), engine::Tick::Same)
+{
+    for (const CaseSecurity& security : definition.securities)
+        marked_.push_back(hasMarketMakers(security));
+}
+
+TradingFloor::~TradingFloor() = default;
+
+void TradingFloor::attachJournal(journal::Journal* journal)
+{
+    journal_ = journal;
+}
+
+engine::TraderId TradingFloor::addSeat(const std::string& name, const Trader* trader)
+{
+    const engine::TraderId seat = execute({engine::CommandKind::AddTrader}).front().trader;
+    nameSeat(seat, name, trader);
+    return seat;
+}
+
+void TradingFloor::nameSeat(engine::TraderId seat, const std::string& name, const Trader* trader)
+{
+    if (seat >= names_.size()) {
+        names_.resize(seat + 1);
+        traders_.resize(seat + 1, nullptr);
+    }
+    names_[seat] = name;
+    traders_[seat] = trader;
+    if (journal_ && !recordingFailed_) {
+        try {
+            journal_->nameTrader(seat, name);
+        } catch (const journal::JournalError& error) {
+            stopRecording(error.what());
+        }
+    }
+}
+
+std::span<const engine::Event> TradingFloor::execute(const engine::Command& command)
+{
+    const auto events = engine_.execute(command);
+    if (events.empty() || events.front().kind != EventKind::Refused) {
+        record(command, events);
+        tell(events);
+    }
+    return events;
+}
+
+void TradingFloor::order(engine::TraderId seat, engine::CommandKind kind, std::span<const std::string> items)
+{
+    std::array<std::string_view, 4> views;
+    const std::size_t n = std::min(items.size(), views.size());
+    for (std::size_t i = 0; i < n; ++i)
+        views[i] = items[i];
+    const auto read = engine::readOrderMessage(engine_, seat, engine::commandName(kind), {views.data(), n});
+    if (!read)
+        return;
+    if (recordingFailed_) {
+        refuse(engine_.refuse(read->command, engine::Refusal::MarketStopped).front());
+        return;
+    }
+    if (read->problem) {
+        refuse(engine_.refuse(read->command, *read->problem).front());
+        return;
+    }
+    const auto events = execute(read->command);
+    if (!events.empty() && events.front().kind == EventKind::Refused)
+        refuse(events.front());
+}
+
+void TradingFloor::refuse(const engine::Event& refusal)
+{
+    if (const ConnectionId* to = connectionOf(refusal.trader))
+        sink_.send(*to, "error", {engine::refusalText(refusal)});
+}
+
+void TradingFloor::record(const engine::Command& command, std::span<const engine::Event> events)
+{
+    if (!journal_ || recordingFailed_)
+        return;
+    try {
+        journal_->record(command, events);
+    } catch (const journal::JournalError& error) {
+        stopRecording(error.what());
+    }
+}
+
+void TradingFloor::stopRecording(const char* why)
+{
+    recordingFailed_ = true;
+    std::fprintf(stderr, "orbmarket: the journal cannot be written (%s); trading stops\n", why);
+    sink_.broadcast("stop", {});
+}
+
+void TradingFloor::tell(std::span<const engine::Event> events)
+{
+    double marketAverage = 0;
+    const std::size_t securities = engine_.securityCount();
+    for (const engine::Event& e : events) {
+        switch (e.kind) {
+        case EventKind::Trade:
+            marketAverage = e.average;
+            lastTick_[e.security - 1] = e.tick;
+            sink_.broadcast("last", lastItems(e.security, e.price, e.quantity, e.average, e.volume, e.tick));
+            break;
+        case EventKind::Execution:
+            if (const ConnectionId* to = connectionOf(e.trader)) {
+                const bool bought = e.side == Side::Bid;
+                sink_.send(*to, bought ? "actionbuy" : "actionsell", executionItems(e, marketAverage));
+                sink_.send(*to, bought ? "buyvwap" : "sellvwap", averageItems(e.security, e.average));
+            }
+            break;
+        case EventKind::BookChanged: books_.mark(bookIndex(e.security, e.side)); break;
+        case EventKind::CallVolumesChanged: calls_.mark(e.security - 1); break;
+        case EventKind::HoldingsChanged: holdings_.mark(std::size_t(e.trader) * securities + e.security - 1); break;
+        case EventKind::CashChanged: cash_.mark(e.trader); break;
+        case EventKind::TraderAdded:
+        case EventKind::Refused: break;
+        }
+    }
+    sink_.requestTurnEnd();
+}
+
+void TradingFloor::publish()
+{
+    books_.drain([this](std::size_t i) {
+        sendBook(nullptr, static_cast<engine::SecurityNo>(i / 2 + 1), static_cast<Side>(i % 2));
+    });
+    calls_.drain([this](std::size_t i) { sendCallVolumes(nullptr, static_cast<engine::SecurityNo>(i + 1)); });
+    cash_.drain([this](std::size_t seat) {
+        const auto t = static_cast<engine::TraderId>(seat);
+        if (const ConnectionId* to = connectionOf(t))
+            sink_.send(*to, "cash", cashItems(engine_, t));
+    });
+    const std::size_t securities = engine_.securityCount();
+    holdings_.drain([this, securities](std::size_t i) {
+        const auto t = static_cast<engine::TraderId>(i / securities);
+        if (const ConnectionId* to = connectionOf(t))
+            sink_.send(*to, "endow", endowItems(engine_, t, static_cast<engine::SecurityNo>(i % securities + 1)));
+    });
+    if (journal_ && !recordingFailed_) {
+        try {
+            journal_->flush();
+        } catch (const journal::JournalError& error) {
+            stopRecording(error.what());
+        }
+    }
+}
+
+void TradingFloor::sendMarket(ConnectionId to, engine::TraderId seat)
+{
+    const engine::SecurityNo n = engine_.securityCount();
+    for (engine::SecurityNo s = 1; s <= n; ++s) {
+        sendBook(&to, s, Side::Bid);
+        sendBook(&to, s, Side::Ask);
+        if (engine_.phase() == engine::Phase::Call)
+            sendCallVolumes(&to, s);
+        const engine::MarketStats& stats = engine_.stats(s);
+        if (stats.traded) {
+            sink_.send(to, "last", lastItems(s, stats.lastPrice, stats.lastQuantity, stats.averagePrice(), stats.volume,
+                                             lastTick_[s - 1]));
+        }
+        const engine::Position& position = engine_.position(seat, s);
+        if (position.boughtQuantity > 0)
+            sink_.send(to, "buyvwap", averageItems(s, position.buyAverage()));
+        if (position.soldQuantity > 0)
+            sink_.send(to, "sellvwap", averageItems(s, position.sellAverage()));
+    }
+    sendAccount(to, seat);
+}
+
+void TradingFloor::sendAccount(ConnectionId to, engine::TraderId seat)
+{
+    sink_.send(to, "cash", cashItems(engine_, seat));
+    for (engine::SecurityNo s = 1; s <= engine_.securityCount(); ++s)
+        sink_.send(to, "endow", endowItems(engine_, seat, s));
+    if (const auto& numeraire = case_.numeraire) {
+        const auto s = static_cast<engine::SecurityNo>(numeraire->security);
+        sink_.send(to, "numeraire",
+                   {wireInt(static_cast<std::int64_t>(s)), wireInt(engine_.position(seat, s).units), numeraire->name,
+                    numeraire->payoffText});
+    }
+}
+
+void TradingFloor::sendBook(const ConnectionId* to, engine::SecurityNo s, Side side)
+{
+    const char* header = side == Side::Bid ? "bid" : "ask";
+    Items items = bookItems(engine_, s, side, names_, marked_[s - 1], rows_);
+    if (to)
+        sink_.send(*to, header, items);
+    else
+        sink_.broadcast(header, items);
+}
+
+void TradingFloor::sendCallVolumes(const ConnectionId* to, engine::SecurityNo s)
+{
+    const auto [buying, selling] = callVolumeItems(s, engine_.callAuction(s));
+    const char* buyHeader = preopening_ ? "prebid" : "callbid";
+    const char* sellHeader = preopening_ ? "preask" : "callask";
+    if (to) {
+        sink_.send(*to, buyHeader, buying);
+        sink_.send(*to, sellHeader, selling);
+    } else {
+        sink_.broadcast(buyHeader, buying);
+        sink_.broadcast(sellHeader, selling);
+    }
+}
+
+const ConnectionId* TradingFloor::connectionOf(engine::TraderId seat) const
+{
+    if (seat >= traders_.size() || !traders_[seat] || !traders_[seat]->connection)
+        return nullptr;
+    return &*traders_[seat]->connection;
+}
+
+}  // namespace orb::market

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "server/case/CaseDefinition.h"
+#include "server/engine/Engine.h"
+#include "server/market/ChangeSet.h"
+#include "server/market/MessageSink.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orb::journal {
+class Journal;
+}
+
+namespace orb::market {
+
+// The matching engine as the market uses it. Every command goes through
+// here: it is journalled, and what it did becomes messages. Trades,
+// executions and refusals are told at once; the books, call volumes, cash
+// and holdings that a turn changed go out once at its end (publish()),
+// however often they changed in it, and a frame for everyone is built once.
+class TradingFloor {
+public:
+    // definition and sink must outlive the floor. Throws
+    // std::invalid_argument for a case the engine cannot run.
+    TradingFloor(const CaseDefinition& definition, MessageSink& sink);
+    ~TradingFloor();
+    TradingFloor(const TradingFloor&) = delete;
+    TradingFloor& operator=(const TradingFloor&) = delete;
+
+    const engine::Engine& engine() const { return engine_; }
+    // The engine before any seat is taken, for a journal to replay into.
+    engine::Engine& engineForReplay() { return engine_; }
+
+    // Records every accepted command from now on; null records nothing.
+    // When the journal cannot be written the market can no longer be
+    // rebuilt from it, so trading stops: orders are refused from then on.
+    void attachJournal(journal::Journal* journal);
+
+    // Admits a trader to the engine; trader is null for a robot.
+    engine::TraderId addSeat(const std::string& name, const Trader* trader);
+    // Names a seat the engine already has, after a replay.
+    void nameSeat(engine::TraderId seat, const std::string& name, const Trader* trader);
+
+    // Call volumes go out as "prebid"/"preask" in the pre-opening and as
+    // "callbid"/"callask" in a period's call phase.
+    void setPreopening(bool preopening) { preopening_ = preopening; }
+
+    // A server command, or a robot's order: refused ones are not told.
+    std::span<const engine::Event> execute(const engine::Command& command);
+    // A trader's order message (its items, after header and number): a
+    // refusal goes back to him as "error" with the reason.
+    void order(engine::TraderId seat, engine::CommandKind kind, std::span<const std::string> items);
+
+    // Sends what the turn changed and commits the journal.
+    void publish();
+
+    // The market as the trader at seat sees it on logging in: every book,
+    // the call volumes, the last trades, his VWAPs, cash and holdings.
+    void sendMarket(ConnectionId to, engine::TraderId seat);
+
+private:
+    void tell(std::span<const engine::Event> events);
+    void refuse(const engine::Event& refusal);
+    void record(const engine::Command& command, std::span<const engine::Event> events);
+    void stopRecording(const char* why);
+    const ConnectionId* connectionOf(engine::TraderId seat) const;
+    // To one connection, or to everyone when to is null.
+    void sendBook(const ConnectionId* to, engine::SecurityNo s, engine::Side side);
+    void sendCallVolumes(const ConnectionId* to, engine::SecurityNo s);
+    void sendAccount(ConnectionId to, engine::TraderId seat);
+
+    const CaseDefinition& case_;
+    MessageSink& sink_;
+    engine::Engine engine_;
+    journal::Journal* journal_ = nullptr;
+    bool recordingFailed_ = false;
+    bool preopening_ = false;
+    std::vector<std::string> names_;         // by seat
+    std::vector<const Trader*> traders_;     // by seat; null for a robot
+    std::vector<bool> marked_;        // by security: its books carry market-maker marks
+    std::vector<engine::Tick> lastTick_;  // by security
+    ChangeSet books_;     // 2 × (security - 1) + side
+    ChangeSet calls_;     // security - 1
+    ChangeSet cash_;      // seat
+    ChangeSet holdings_;  // seat × securities + security - 1
+    std::vector<engine::BookRow> rows_;
+};
+
+}  // namespace orb::market
