@@ -59,6 +59,9 @@ void fillBookGrid(QTableWidget& grid, std::span<const BookLevel> levels)
         cellItem(grid, r, 0)->setText(level.price);
         cellItem(grid, r, 1)->setText(level.quantity);
         cellItem(grid, r, 2)->setText(level.traderId);
+        // A market maker's own quote keeps its row, and so its price level, out of sight.
+        if (grid.isRowHidden(r) != level.hidden)
+            grid.setRowHidden(r, level.hidden);
     }
     grid.setUpdatesEnabled(true);
 }
@@ -89,6 +92,8 @@ void copyOwnRows(const QTableWidget& book, QTableWidget& mine, const QString& tr
             item->setText(source ? source->text() : QString());
             item->setBackground(source ? source->background() : QBrush());
         }
+        if (mine.isRowHidden(r) != book.isRowHidden(from))
+            mine.setRowHidden(r, book.isRowHidden(from));
     }
     mine.setUpdatesEnabled(true);
 }

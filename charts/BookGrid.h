@@ -18,7 +18,8 @@ class classLocale;
 // per level with price, quantity and trader ID.
 QTableWidget* makeBookGrid(QWidget* parent, const QString& objectName, const QStringList& titles);
 
-// Replaces the rows by the given levels, texts as received.
+// Replaces the rows by the given levels, texts as received; hidden levels
+// keep their rows, hidden.
 void fillBookGrid(QTableWidget& grid, std::span<const BookLevel> levels);
 
 // Colours every row by its price level (bidColors / askColors).

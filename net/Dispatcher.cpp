@@ -97,7 +97,7 @@ const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
     {"initexptsummary", &handlers::onInitexptsummary},
     {"exptheader", &handlers::onExptCell},
     {"exptsummary", &handlers::onExptCell},
-    {"display1", &handlers::recognised},
+    {"display1", &handlers::onDisplay1},
     {"display2", &handlers::recognised},
     {"label1", &handlers::recognised},
     {"label2", &handlers::recognised},

@@ -56,6 +56,8 @@ Q_SIGNALS:
     void loginRefused(bool restore);
     // "exit": end the program without a message.
     void exitRequested();
+    // "display1": the charts and book grids are shown (true) or hidden.
+    void showGraphsChanged(bool showGraphs);
 
 private:
     ClientState& state_;

@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
     OpenedJournal journal;
     try {
         session.emplace(definition, server, connectionTimeText);
-        journal = openJournal(options.journalPath.toStdString(), options.newSession, definition, *session);
+        journal = openJournal(options.journalPath.toStdString(), options.resume, definition, *session);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orbmarket: %s\n", error.what());
         return 2;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "trading/ClientSession.h"
 
+#include "charts/frmMktValue.h"
+#include "charts/frmRazidiGraph.h"
+#include "common/Prompt.h"
 #include "net/login/CloseGuard.h"
 #include "trading/SupportMenu.h"
 
@@ -20,9 +23,75 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
                                                std::move(loginSettings)))
     , loginWindow_(std::make_unique<frmRazidiLogin>(*login_))
     , calculators_(prompter, reporter_)
+    , graphForms_(
+          [this](int security) -> const PriceSeries* {
+              const Security* sec = state_.securities.at(security);
+              return sec ? &sec->record.prices : nullptr;
+          },
+          state_.marketValue, state_.session.tradingName, locale_)
+    , chartFeed_(state_, graphForms_)
+    , summaryWindows_(locale_, tradingWindow_.get())
 {
     wireLogin();
-    installSupportMenu(*tradingWindow_->menuBar(), calculators_);
+    wireSupportWindows();
+}
+
+namespace {
+
+// Shows a modeless window in front, restored if it was minimised.
+void bringUp(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+void ClientSession::wireSupportWindows()
+{
+    frmRazidi* trading = tradingWindow_.get();
+    graphForms_.setMainChart(trading->smallChart());
+    QObject::connect(trading, &frmRazidi::stateAboutToShow, trading, [this] { reDrawSupportWindows(); });
+    QObject::connect(trading, &frmRazidi::chartWindowWanted, trading,
+                     [this](int security) { showChartWindow(security); });
+    QObject::connect(&dispatcher_, &Dispatcher::showGraphsChanged, trading,
+                     [this](bool showGraphs) { graphForms_.applyShowGraphs(showGraphs); });
+    installSupportMenu(*trading->menuBar(), calculators_,
+                       {[this] { showSupport(); }, [this] { bringUp(graphForms_.mktValue()); },
+                        [this] { bringUp(summaryWindows_.summary()); }});
+}
+
+void ClientSession::reDrawSupportWindows()
+{
+    chartFeed_.reDrawRazidis();
+    QStringList names;
+    const int n = state_.securities.nSecAlloc();
+    names.reserve(n);
+    for (int s = 1; s <= n; ++s)
+        names.push_back(state_.securities.at(s)->row.name.caption);
+    summaryWindows_.refresh(state_.summaryDisplays, state_.summary, names);
+}
+
+void ClientSession::showChartWindow(int security)
+{
+    const Security* sec = state_.securities.at(security);
+    frmRazidiGraph* graph = sec ? graphForms_.form(security) : nullptr;
+    if (!graph)
+        return;
+    graph->setWindowTitle(sec->row.name.caption);
+    bringUp(*graph);
+}
+
+void ClientSession::showSupport()
+{
+    const int selected = state_.window.curSec;
+    if (selected == 0 || !state_.securities.at(selected)) {
+        prompter_.tell(QStringLiteral("Please click on a security name"));
+        return;
+    }
+    showChartWindow(selected);
 }
 
 void ClientSession::wireLogin()

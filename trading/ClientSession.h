@@ -2,14 +2,17 @@
 #pragma once
 
 #include "calc/CalculatorWindows.h"
+#include "charts/GraphForms.h"
 #include "common/ClientState.h"
 #include "common/ErrorReport.h"
 #include "info/LibraryDownloader.h"
+#include "info/summary/SummaryWindows.h"
 #include "net/Dispatcher.h"
 #include "net/MarketConnection.h"
 #include "net/classLocale.h"
 #include "net/login/LoginController.h"
 #include "net/login/frmRazidiLogin.h"
+#include "trading/ChartFeed.h"
 #include "trading/frmRazidi.h"
 
 #include <memory>
@@ -42,9 +45,20 @@ public:
     frmRazidiLogin& loginWindow() { return *loginWindow_; }
     CalculatorWindows& calculators() { return calculators_; }
     Prompter& prompter() { return prompter_; }
+    GraphForms& graphForms() { return graphForms_; }
+    SummaryWindows& summaryWindows() { return summaryWindows_; }
+
+    // The chart window of security i, captioned with its name and shown
+    // modeless; nothing for a security that does not exist.
+    void showChartWindow(int security);
 
 private:
     void wireLogin();
+    void wireSupportWindows();
+    // Once per change of the state: the charts and summaries take it up.
+    void reDrawSupportWindows();
+    // "Show Support": the selected security's chart window.
+    void showSupport();
 
     Prompter& prompter_;
     classLocale locale_;
@@ -57,6 +71,9 @@ private:
     std::unique_ptr<LoginController> login_;
     std::unique_ptr<frmRazidiLogin> loginWindow_;
     CalculatorWindows calculators_;
+    GraphForms graphForms_;
+    ChartFeed chartFeed_;
+    SummaryWindows summaryWindows_;
 };
 
 }  // namespace orb

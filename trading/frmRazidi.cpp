@@ -26,6 +26,7 @@ frmRazidi::frmRazidi(ClientState& state, MarketConnection& connection, Dispatche
     watchInfoClicks();
     installShortcuts();
     connect(&connection_, &MarketConnection::sendLimitChanged, this, &frmRazidi::setSendLimited);
+    connect(&dispatcher_, &Dispatcher::showGraphsChanged, this, &frmRazidi::applyShowGraphs);
     connection_.setSink(this);
     state_.session.windowCaption = QStringLiteral("ORB Razidi.  Version: v8.5");
     state_.dirty.markWindow();

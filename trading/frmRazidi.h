@@ -30,6 +30,7 @@ struct BookView;
 struct ClientState;
 struct LabelText;
 class Dispatcher;
+class PriceChartView;
 class Prompter;
 class classLocale;
 
@@ -60,7 +61,16 @@ public:
     // Order actions reachable from the keyboard, as the shortcut sheet lists them.
     const std::vector<ShortcutEntry>& shortcuts() const { return shortcuts_; }
 
+    // The small chart `pbox` of the selected security; the chart windows draw into it.
+    PriceChartView* smallChart() const { return pbox; }
+    // Shows or hides the books, the small chart and its captions (the
+    // display option "show graphs").
+    void applyShowGraphs(bool showGraphs);
+
 Q_SIGNALS:
+    // The window is about to show the state: the windows beside it (charts,
+    // summaries) take what changed while the change marks still stand.
+    void stateAboutToShow();
     // The private-trade window is to open, prepared as given.
     void privateTradeWanted(const PrivateTradeSetup& setup);
     // The chart window of a security is to be shown (name double-click, or
@@ -168,6 +178,9 @@ private:
     QTableWidget* grdBid = nullptr;
     QTableWidget* grdAsk = nullptr;
     QTableWidget* grdHistory = nullptr;
+    PriceChartView* pbox = nullptr;
+    std::array<QLabel*, 4> gphLabel{};   // range top and bottom, first and last point
+    std::array<QLabel*, 3> Label1{};     // legend: bid, ask (or spread), last
 
     QLineEdit* txtPrice = nullptr;
     QLineEdit* txtQty = nullptr;

@@ -2,6 +2,7 @@
 // The design of the trading window: every control in its fixed place (twips),
 // with its design caption and tool-tip. Captions the dispatcher changes are
 // shown from the state by the redraw.
+#include "charts/PriceChartView.h"
 #include "common/ui/Twips.h"
 #include "trading/RowArrays.h"
 #include "trading/frmRazidi.h"
@@ -228,20 +229,42 @@ void frmRazidi::buildBookAndHistory(QWidget* parent)
 
 void frmRazidi::buildSmallChart(QWidget* parent)
 {
-    auto* pbox = new QFrame(parent);
+    pbox = new PriceChartView(chartColours::mainBackground, parent);
     pbox->setObjectName(QStringLiteral("pbox"));
     pbox->setGeometry(twipsRect(11280, 4500, 3000, 1320));
-    setBackground(pbox, Qt::black);
     for (int k = 0; k < 4; ++k)
-        makeLabel(parent, QStringLiteral("gphLabel_%1").arg(k), twipsRect(11280 + k * 750, 5850, 720, labelHeight));
-    const std::array<std::pair<const char*, QColor>, 3> legend = {{
-        {"Bid", QColor(192, 0, 0)}, {"Ask", QColor(0, 192, 192)}, {"Last", QColor(255, 255, 128)}}};
+        gphLabel[static_cast<std::size_t>(k)] = makeLabel(
+            parent, QStringLiteral("gphLabel_%1").arg(k), twipsRect(11280 + k * 750, 5850, 720, labelHeight));
+    const std::array<const char*, 3> legend = {"Bid", "Ask", "Last"};
     for (int k = 0; k < 3; ++k) {
-        const auto& [caption, colour] = legend[static_cast<std::size_t>(k)];
-        QLabel* l = makeLabel(parent, QStringLiteral("Label1_%1").arg(k),
-                              twipsRect(11280 + k * 1000, 6120, 960, labelHeight), QString::fromLatin1(caption));
-        setBackground(l, colour);
+        const auto uk = static_cast<std::size_t>(k);
+        Label1[uk] = makeLabel(parent, QStringLiteral("Label1_%1").arg(k),
+                               twipsRect(11280 + k * 1000, 6120, 960, labelHeight), QString::fromLatin1(legend[uk]));
+        setBackground(Label1[uk], chartColours::mainLegend[uk]);
     }
+    // A draw of the selected security's chart writes the captions round it.
+    connect(pbox, &PriceChartView::axisCaptionsChanged, this,
+            [this](const QString& high, const QString& low, const QString& first, const QString& last) {
+                const std::array<const QString*, 4> captions = {&high, &low, &first, &last};
+                for (std::size_t k = 0; k < gphLabel.size(); ++k)
+                    if (gphLabel[k]->text() != *captions[k])
+                        gphLabel[k]->setText(*captions[k]);
+            });
+    connect(pbox, &PriceChartView::legendCaptionChanged, this, [this](int index, const QString& caption) {
+        if (index >= 0 && static_cast<std::size_t>(index) < Label1.size())
+            Label1[static_cast<std::size_t>(index)]->setText(caption);
+    });
+}
+
+void frmRazidi::applyShowGraphs(bool showGraphs)
+{
+    for (QWidget* control : {static_cast<QWidget*>(grdBid), static_cast<QWidget*>(grdAsk),
+                             static_cast<QWidget*>(pbox)})
+        control->setVisible(showGraphs);
+    for (QLabel* label : gphLabel)
+        label->setVisible(showGraphs);
+    for (QLabel* label : Label1)
+        label->setVisible(showGraphs);
 }
 
 }  // namespace orb

@@ -32,6 +32,7 @@ void setToolTipIfChanged(QWidget* widget, const QString& toolTip)
 
 void frmRazidi::syncFromState()
 {
+    Q_EMIT stateAboutToShow();
     const auto& session = state_.session;
     setWindowTitle(session.windowCaption);
     if (!session.lblTradNameCaption.isEmpty())

@@ -73,6 +73,9 @@ void onActionbuy(DispatchContext& ctx, const Message& m);
 void onActionsell(DispatchContext& ctx, const Message& m);
 void onClear(DispatchContext& ctx, const Message& m);
 
+// DisplayHandlers.cpp
+void onDisplay1(DispatchContext& ctx, const Message& m);
+
 // SummaryHandlers.cpp
 void onSupportCash(DispatchContext& ctx, const Message& m);       // "_new" and "_3"
 void onSupportSecurity(DispatchContext& ctx, const Message& m);   // "_new" and "_3"

@@ -22,25 +22,32 @@ std::optional<journal::SessionInfo> lastSession(const std::string& path)
 
 }  // namespace
 
-OpenedJournal openJournal(const std::string& path, bool newSession, const CaseDefinition& definition,
+OpenedJournal openJournal(const std::string& path, bool resume, const CaseDefinition& definition,
                           MarketSession& session)
 {
-    // Read first: a file that is not a journal is refused before anything
-    // is written into it.
-    const auto last = lastSession(path);
-    const bool goesOn = !newSession && last && !last->ended && last->caseName == definition.name
-        && last->fingerprint == session.engine().fingerprint();
     OpenedJournal opened;
-    if (goesOn) {
-        opened.journal = std::make_unique<journal::Journal>(path, last->id, session.engine());
-        session.resume(path, last->id, opened.journal.get());
-        opened.description = "journal " + path + ": session " + std::to_string(last->id) + " goes on with "
-            + std::to_string(session.traders().all().size()) + " trader(s) and their books and holdings";
-    } else {
+    if (!resume) {
+        // Read first: a file that is not a journal is refused before
+        // anything is written into it.
+        lastSession(path);
         opened.journal = std::make_unique<journal::Journal>(path, definition.name, session.engine());
         session.start(opened.journal.get());
-        opened.description = "journal " + path + ": new session " + std::to_string(opened.journal->session());
+        opened.description = "journal " + path + ": session " + std::to_string(opened.journal->session())
+            + " (after a crash, --resume goes on with it)";
+        return opened;
     }
+    const auto last = lastSession(path);
+    if (!last)
+        throw journal::JournalError(path + " holds no session to go on with");
+    const std::string which = "the journal's last session (" + std::to_string(last->id) + ")";
+    if (last->ended)
+        throw journal::JournalError(which + " has reached the end of its case");
+    if (last->caseName != definition.name || last->fingerprint != session.engine().fingerprint())
+        throw journal::JournalError(which + " is of another case, or of other securities");
+    opened.journal = std::make_unique<journal::Journal>(path, last->id, session.engine());
+    session.resume(path, last->id, opened.journal.get());
+    opened.description = "journal " + path + ": session " + std::to_string(last->id) + " goes on with "
+        + std::to_string(session.traders().all().size()) + " trader(s), their books and holdings";
     return opened;
 }
 

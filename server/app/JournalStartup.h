@@ -15,13 +15,13 @@ struct OpenedJournal {
     std::string description;  // for the server's start-up lines
 };
 
-// Opens the journal at path and starts session with it. The journal's
-// last session goes on (its market rebuilt) when it is of this case, with
-// the same securities, and did not reach the case's end, unless
-// newSession; otherwise a new session starts. Throws journal::JournalError
-// when the file cannot serve as the journal or the session cannot be
-// rebuilt; nothing has been written then.
-OpenedJournal openJournal(const std::string& path, bool newSession, const CaseDefinition& definition,
+// Opens the journal at path (created when missing) and starts session
+// with it: a new session of the journal, or with resume its last session,
+// whose market is rebuilt. That session must be of this case, with the
+// same securities, and not have reached the case's end. Throws
+// journal::JournalError when the file cannot serve as the journal or that
+// session cannot go on; nothing has been written to the file then.
+OpenedJournal openJournal(const std::string& path, bool resume, const CaseDefinition& definition,
                           MarketSession& session);
 
 }  // namespace orb::market

@@ -35,21 +35,22 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
                                                  "can run a period in moments."),
                                   QStringLiteral("MS"), QString::number(defaults.tickMs));
     const QCommandLineOption journal(QStringLiteral("journal"),
-                                     QStringLiteral("The SQLite journal of orders, cancels and trades (default: "
-                                                    "<case>.journal.sqlite beside the case file). When its last "
-                                                    "session is of the same case and did not reach the case's end, "
-                                                    "the market is rebuilt from it and goes on."),
+                                     QStringLiteral("The SQLite journal of every order, cancel and trade (default: "
+                                                    "<case>.journal.sqlite in the working directory). Each run "
+                                                    "records a new session in it."),
                                      QStringLiteral("PATH"));
-    const QCommandLineOption newSession(QStringLiteral("new-session"),
-                                        QStringLiteral("Start a new session in the journal even when the last one "
-                                                       "could go on."));
+    const QCommandLineOption resume(QStringLiteral("resume"),
+                                    QStringLiteral("Go on with the journal's last session instead, after a crash or "
+                                                   "a stop: its books, cash and holdings are rebuilt, and the case "
+                                                   "starts again at the beginning of the period it had reached. The "
+                                                   "session must be of the same case and not have reached its end."));
     const QCommandLineOption trades(QStringLiteral("trades"),
                                     QStringLiteral("Print the trades of a journal as CSV and exit."),
                                     QStringLiteral("JOURNAL"));
     const QCommandLineOption session(QStringLiteral("session"),
                                      QStringLiteral("With --trades: the session to print (default: the last)."),
                                      QStringLiteral("N"));
-    parser.addOptions({help, caseFile, host, port, tick, journal, newSession, trades, session});
+    parser.addOptions({help, caseFile, host, port, tick, journal, resume, trades, session});
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
@@ -73,7 +74,7 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
     options.journalPath = parser.isSet(journal) ? parser.value(journal) : defaultJournalPath(options.casePath);
     if (options.journalPath.isEmpty())
         return failure(QStringLiteral("--journal needs a file name"));
-    options.newSession = parser.isSet(newSession);
+    options.resume = parser.isSet(resume);
     options.tradesJournal = parser.value(trades);
     if (parser.isSet(session)) {
         options.tradesSession = parser.value(session).toLongLong(&ok);
@@ -87,12 +88,7 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
 
 QString defaultJournalPath(const QString& casePath)
 {
-    const QFileInfo caseFile(casePath);
-    const QString name = caseFile.completeBaseName() + QStringLiteral(".journal.sqlite");
-    const QFileInfo directory(caseFile.absolutePath());
-    if (directory.isDir() && directory.isWritable())
-        return QDir(caseFile.absolutePath()).filePath(name);
-    return QDir::current().filePath(name);
+    return QDir::current().filePath(QFileInfo(casePath).completeBaseName() + QStringLiteral(".journal.sqlite"));
 }
 
 }  // namespace orb::market

@@ -14,15 +14,15 @@ struct ServerOptions {
     QHostAddress host = QHostAddress::LocalHost;
     quint16 port = 26888;  // 0: any free port, printed once listening
     int tickMs = 1000;     // length of one case second
-    QString journalPath;   // empty: beside the case file (defaultJournalPath)
-    bool newSession = false;  // never resume the journal's last session
+    QString journalPath;  // defaultJournalPath() unless given
+    bool resume = false;  // go on with the journal's last session
     // Set: print the trades of this journal and leave.
     QString tradesJournal;
     qint64 tradesSession = 0;  // 0: the journal's last session
 };
 
-// <case>.journal.sqlite beside the case file, or in the working directory
-// when the case's directory cannot be written.
+// <case>.journal.sqlite in the working directory: the case's own folder
+// may be read-only or shared by several servers.
 QString defaultJournalPath(const QString& casePath);
 
 struct ParsedOptions {

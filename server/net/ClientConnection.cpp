@@ -24,6 +24,10 @@ ClientConnection::ClientConnection(ConnectionId id, QTcpSocket* socket, const Se
       cutter_(limits.maxFrameBytes)
 {
     socket_->setParent(this);
+    // Each turn's frames go out in one write: waiting to fill a segment
+    // would only hold a trader's book update back until the client's
+    // delayed acknowledgement.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Bounds what Qt reads ahead for us: a client that floods waits on TCP.
     socket_->setReadBufferSize(static_cast<qint64>(limits.maxPayloadBytes));
     connect(socket_, &QTcpSocket::readyRead, this, &ClientConnection::readArrivals);

@@ -164,7 +164,13 @@ void MarketServer::scheduleFlush()
     if (flushScheduled_)
         return;
     flushScheduled_ = true;
-    QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
+    // A busy market gathers what it says over a little while: every flush
+    // costs a write to every listener, however little it carries.
+    const qint64 wait = lastFlush_.isValid() ? limits_.minFlushIntervalUs - lastFlush_.nsecsElapsed() / 1000 : 0;
+    if (wait > 0)
+        QTimer::singleShot(std::chrono::microseconds(wait), Qt::PreciseTimer, this, &MarketServer::flush);
+    else
+        QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
 }
 
 void MarketServer::requestTurnEnd()
@@ -181,6 +187,7 @@ void MarketServer::flush()
         input_->onTurnEnd();
     }
     flushScheduled_ = false;
+    lastFlush_.start();
     sealBroadcast();
     std::vector<ConnectionId> due;
     due.swap(touched_);

@@ -6,6 +6,7 @@
 #include "server/net/ServerLimits.h"
 
 #include <QHostAddress>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpServer>
 
@@ -77,6 +78,7 @@ private:
     std::vector<ConnectionId> touched_;  // since the last flush
     bool listenersTouched_ = false;
     bool turnEndRequested_ = false;
+    QElapsedTimer lastFlush_;
     bool flushScheduled_ = false;
     bool shuttingDown_ = false;
     bool stoppedSent_ = false;

@@ -17,6 +17,9 @@ struct ServerLimits {
     // Bytes handed to the socket at a time; the rest waits in shared chunks.
     std::size_t socketHighWater = 256u * 1024u;
     std::size_t maxConnections = 1000;
+    // Writes to the clients are at least this far apart: under load the
+    // frames of several turns go out in one write per client.
+    long long minFlushIntervalUs = 1000;
 };
 
 }  // namespace orb::market

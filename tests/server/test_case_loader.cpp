@@ -27,7 +27,9 @@ TEST(CaseLoader, ShippedCasesLoad)
         EXPECT_TRUE(result.definition) << name << ": " << result.error;
     }
     EXPECT_EQ(loadShipped("demo.json").securities.size(), 1u);
-    EXPECT_EQ(loadShipped("robots.json").robots.count, 4);
+    EXPECT_EQ(loadShipped("demo.json").robots.count, 4);
+    EXPECT_EQ(loadShipped("five.json").robots.count, 0);
+    EXPECT_EQ(loadShipped("robots.json").robots.count, 40);
 }
 
 TEST(CaseLoader, FiveSecurityCaseResolvesPerTraderAndPerGroupRules)
@@ -134,6 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "endowments.units.\"B\": names no security"},
         BadCase{"cash out of range", "{" BASE SEC R"(, "endowments": {"cash": 1e13}})",
                 "endowments.cash: must be a number from"},
+        BadCase{"negative cash", "{" BASE SEC R"(, "endowments": {"cash": -5}})", "endowments.cash: must not be negative"},
+        BadCase{"short endowment", "{" BASE SEC R"(, "endowments": {"units": {"A": -5}}})",
+                "endowments.units.\"A\": must be a whole number from 0"},
+        BadCase{"transfer to itself", "{" BASE R"("securities": [{"name": "A", "transfer": "A"}]})",
+                "securities[0].transfer: must name another security"},
+        BadCase{"negative cash-out", "{" BASE R"("securities": [{"name": "A", "cashout": -1}]})",
+                "securities[0].cashout: must not be negative"},
+        BadCase{"robots between no prices", "{" BASE SEC R"(, "robots": {"count": 2, "lowest": 9, "highest": 8}})",
+                "robots: needs 0.01 <= lowest <= highest"},
+        BadCase{"market value choice", "{" BASE SEC R"(, "marketValue": "mid"})",
+                "marketValue: must be one of \"finalValue\", \"lastPrice\""},
         BadCase{"group nobody is in", "{" BASE R"("securities": [{"name": "A", "groupPermissions": {"g": 1}}]})",
                 "no trader of the roster is in this group"},
         BadCase{"rule for an unlisted trader",

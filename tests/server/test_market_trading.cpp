@@ -146,14 +146,20 @@ TEST_F(TradingTest, TradeGoesToEveryoneAndItsSidesToTheTwoTraders)
     EXPECT_EQ(ann[4].items, (Items{"^1030", "^0", "^0", "^0"}));
     EXPECT_EQ(ann[5].items, (Items{"^1", "^7", "^0", "^0"}));
 
-    // Up, then down: the direction follows the price; the VWAPs follow the trades.
+    // A buy through two levels is two trades: the direction follows the
+    // price, the VWAPs follow the trades.
     order(kAnn, "ask", {"1", "12", "1", ""});
+    const std::size_t sweep = sink.all(kAnn, "last").size();
     order(kBob, "buy", {"1", "12", "3", ""});
-    EXPECT_EQ(sink.last(kAnn, "last"), (Items{"^1", "^12+", "^1", "^10'5", "^4"}));
-    EXPECT_EQ(sink.last(kBob, "buyvwap"), (Items{"^1", "^10'5"}));
+    const auto trades = sink.all(kAnn, "last");
+    ASSERT_EQ(trades.size(), sweep + 2);
+    EXPECT_EQ(trades[sweep], (Items{"^1", "^10=", "^2", "^10", "^5"}));
+    EXPECT_EQ(trades[sweep + 1], (Items{"^1", "^12+", "^1", "^10'33333", "^6"}));
+    EXPECT_EQ(sink.last(kBob, "buyvwap"), (Items{"^1", "^10'33333"}));
+    EXPECT_EQ(sink.last(kBob, "ask"), (Items{"^1", "", "", ""}));
     order(kAnn, "bid", {"1", "9.5", "2", ""});
     order(kBob, "sell", {"1", "9", "2", ""});
-    EXPECT_EQ(sink.last(kBob, "last"), (Items{"^1", "^9'5-", "^2", "^10'16667", "^6"}));
+    EXPECT_EQ(sink.last(kBob, "last"), (Items{"^1", "^9'5-", "^2", "^10'125", "^8"}));
     EXPECT_EQ(sink.last(kBob, "bid"), (Items{"^1", "", "", ""}));
 }
 
@@ -357,8 +363,9 @@ TEST_F(TradingTest, LateLoginSeesTheMarketAsItStands)
     login(kBob, "bob");
     order(kBob, "buy", {"1", "10", "2", ""});
     login(3, "cat");
-    EXPECT_EQ(sink.last(3, "bid"), (Items{"^1", "^8", "^1", "ann"}));
-    EXPECT_EQ(sink.last(3, "ask"), (Items{"^1", "^10", "^3", "ann"}));
+    EXPECT_EQ(sink.all(3, "bid").front(), (Items{"^1", "^8", "^1", "ann"}));
+    EXPECT_EQ(sink.all(3, "ask").front(), (Items{"^1", "^10", "^3", "ann"}));
+    EXPECT_EQ(sink.all(3, "ask").back(), (Items{"^5", "", "", ""}));
     EXPECT_EQ(sink.last(3, "last"), (Items{"^1", "^10=", "^2", "^10", "^2"}));
     // bob again, from another connection: his VWAP, cash and holdings.
     login(4, "bob");
@@ -479,8 +486,7 @@ TEST_F(JournalledTrading, ResumedMarketHasItsBooksHoldingsAndTraders)
     login(kBob, "bob");
     EXPECT_EQ(sink.all(kBob, "id").back(), (Items{"T", "^2"}));
     EXPECT_EQ(sink.all(kBob, "endow").front(), (Items{"^1", "^12", "^0", "^0"}));
-    const Items bids = sink.last(kBob, "bid");
-    ASSERT_FALSE(bids.empty());
+    const Items bids = sink.all(kBob, "bid").at(0);
     EXPECT_NE(bids[3].find("bob"), std::string::npos);
     EXPECT_EQ(session->engine().account(session->traders().all()[0].seat).cash, annCash);
     // The case goes on in the same period, without new endowments.

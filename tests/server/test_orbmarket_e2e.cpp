@@ -3,6 +3,8 @@
 #include "net/wire/FrameCutter.h"
 #include "tests/support/MarketServerProcess.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +31,12 @@ public:
     {
         if (!socket.waitForConnected(5000))
             return false;
-        socket.write("!name#1#" + name + "#" + password + "#v8.5##|");
+        return send("name#1#" + name + "#" + password + "#v8.5##");
+    }
+    // One frame: payload as a client writes it, numbers encoded.
+    bool send(const QByteArray& payload)
+    {
+        socket.write("!" + payload + "|");
         return socket.flush() || socket.bytesToWrite() == 0;
     }
     // Waits for a payload starting with prefix; true when it came.
@@ -64,6 +71,13 @@ private:
     }
 };
 
+// One long period: two traders, one security.
+constexpr char kTradeCase[] = R"({
+  "name": "Trade case", "periodSeconds": 600,
+  "securities": [{"name": "Widget", "maxQuantity": 100, "finalValue": 2}],
+  "endowments": {"cash": 1000, "units": {"Widget": 10}}
+})";
+
 // Two periods of three seconds, one security paying 1 a period.
 constexpr char kQuickCase[] = R"({
   "name": "Quick case", "trials": 1, "periods": 2, "periodSeconds": 3,
@@ -88,8 +102,74 @@ private:
             file.write(json);
         return path;
     }
+    QString shippedCase(const char* name)
+    {
+        QFile shipped(MarketServerProcess::casePath(QLatin1String(name)));
+        return shipped.open(QIODevice::ReadOnly) ? writeCase(name, shipped.readAll()) : QString();
+    }
+    // What orbmarket --trades prints for a journal.
+    static QByteArray tradesOf(const QString& journal)
+    {
+        QProcess listing;
+        listing.start(MarketServerProcess::binaryPath(), {QStringLiteral("--trades"), journal});
+        if (!listing.waitForFinished(10000) || listing.exitCode() != 0)
+            return "failed: " + listing.readAllStandardError();
+        return listing.readAllStandardOutput();
+    }
 
 private Q_SLOTS:
+    // Journals go where the servers are started: into the test's own folder.
+    void initTestCase() { QVERIFY(QDir::setCurrent(dir.path())); }
+
+    void twoClientsTradeAndTheJournalAgrees()
+    {
+        MarketServerProcess server;
+        QVERIFY2(server.start(writeCase("trade.json", kTradeCase), 50), qPrintable(server.errorString()));
+        WireClient ann(server.port());
+        WireClient bob(server.port());
+        QVERIFY(ann.login("ann", ""));
+        QVERIFY(bob.login("bob", ""));
+        QVERIFY(ann.waitFor("cash#"));
+        QVERIFY(bob.waitFor("cash#"));
+
+        QVERIFY(ann.send("ask#2#^1#^10'5#^4#False"));
+        QVERIFY(bob.waitFor("ask#^1#^10'5#^4#ann"));
+        QVERIFY(bob.send("buy#2#^1#^11#^3#False"));
+        for (WireClient* client : {&ann, &bob}) {
+            QVERIFY(client->waitFor("last#^1#^10'5=#^3#^10'5#^3"));
+            QVERIFY(client->waitFor("ask#^1#^10'5#^1#ann"));
+        }
+        QVERIFY(bob.waitFor("actionbuy#^1#^10'5#^3#^10'5#^10'5"));
+        QVERIFY(bob.waitFor("cash#^968'5#^0#^0#^0"));
+        QVERIFY(bob.waitFor("endow#^1#^13#^0#^0"));
+        QVERIFY(ann.waitFor("actionsell#^1#^10'5#^3#^10'5#^10'5"));
+        QVERIFY(ann.waitFor("cash#^1031'5#^0#^0#^0"));
+        QVERIFY(ann.waitFor("endow#^1#^7#^0#^0"));
+
+        QVERIFY(bob.send("sell#3#^1#^abc#^3#False"));
+        QVERIFY(bob.waitFor("error#The price is not a number"));
+
+        // The journal holds what the traders were told, even after a crash.
+        server.kill();
+        const QByteArray trades = tradesOf(dir.filePath(QStringLiteral("trade.journal.sqlite")));
+        const QList<QByteArray> rows = trades.trimmed().split('\n');
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], QByteArray("session,seq,time,security,price,quantity,buyer,seller,aggressor"));
+        QVERIFY2(rows[1].startsWith("1,1,"), rows[1].constData());
+        QVERIFY2(rows[1].endsWith(",Widget,10.5,3,bob,ann,buyer"), rows[1].constData());
+    }
+
+    void theDemoRobotsTrade()
+    {
+        MarketServerProcess server;
+        QVERIFY2(server.start(shippedCase("demo.json"), 20), qPrintable(server.errorString()));
+        WireClient watcher(server.port());
+        QVERIFY(watcher.login("watcher", ""));
+        QVERIFY(watcher.waitFor("last#^1#", 20000));
+        QVERIFY(watcher.find("bid#^1#^"));
+        QVERIFY(server.stop());
+    }
+
     void playsACaseAndSaysExitWhenStopped()
     {
         MarketServerProcess server;
@@ -122,7 +202,7 @@ private Q_SLOTS:
     {
         for (const char* name : {"demo.json", "five.json"}) {
             MarketServerProcess server;
-            QVERIFY2(server.start(MarketServerProcess::casePath(QLatin1String(name)), 1000),
+            QVERIFY2(server.start(shippedCase(name), 1000),
                      qPrintable(server.errorString()));
             WireClient client(server.port());
             QVERIFY(client.login("student1", ""));
