@@ -34,14 +34,22 @@ QString MarketServerProcess::casePath(const QString& name)
     return relative;
 }
 
+QString MarketServerProcess::journalPath() const
+{
+    return journalDir_.filePath(QStringLiteral("journal.sqlite"));
+}
+
 bool MarketServerProcess::start(const QString& caseFile, int tickMs, quint16 port, int timeoutMs)
 {
     kill();
     port_ = 0;
     error_.clear();
     stderr_.clear();
+    // Each server keeps its journal in its own folder, so tests running side
+    // by side never share one.
     process_.start(binaryPath(), {QStringLiteral("--case"), caseFile, QStringLiteral("--port"), QString::number(port),
-                                  QStringLiteral("--tick-ms"), QString::number(tickMs)});
+                                  QStringLiteral("--tick-ms"), QString::number(tickMs),
+                                  QStringLiteral("--journal"), journalPath()});
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(binaryPath(), process_.errorString());
         return false;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace orb::test {
 
@@ -28,6 +29,9 @@ public:
     // An abrupt end (SIGKILL), as of a crashed or unplugged server.
     void kill();
 
+    // The SQLite journal of this server's orders and trades.
+    QString journalPath() const;
+
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return port_; }
@@ -42,6 +46,7 @@ public:
     static QString casePath(const QString& name);
 
 private:
+    QTemporaryDir journalDir_;
     QProcess process_;
     quint16 port_ = 0;
     QString error_;
