@@ -32,6 +32,9 @@ std::string connectionTimeText()
 int main(int argc, char* argv[])
 {
     using namespace orb::market;
+    // The plain Unix event loop: GLib's walks a list of every socket
+    // notifier on each change, and a market has hundreds of sockets.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     const ParsedOptions parsed = parseServerOptions(QCoreApplication::arguments());
     if (!parsed.options) {

@@ -5,7 +5,8 @@
 // rate. Prints the time from each quote's planned send to the sender's own
 // book update (so a late sender counts against the server: no coordinated
 // omission), the messages per second the server sends out, and whether
-// every client received every frame meant for everyone. Asserts nothing.
+// every client received every frame meant for everyone. A second thread
+// only watches how late the machine wakes a sleeper. Asserts nothing.
 //
 //   bench_server [--clients 300] [--rate 10] [--seconds 20] [--securities 10]
 #include "net/wire/FrameCutter.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,10 +32,13 @@
 #include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,10 +55,10 @@ struct Settings {
     int warmupSeconds = 3;
 };
 
-// Frames every listener receives alike.
+// Frames every listener receives alike ("time" too, which marks the window).
 bool isBroadcast(std::string_view header)
 {
-    return header == "bid" || header == "ask" || header == "last" || header == "time";
+    return header == "bid" || header == "ask" || header == "last";
 }
 
 std::string wirePrice(Price price) { return orb::wire::encodeNumber(orb::engine::formatPrice(price), '.'); }
@@ -376,6 +381,47 @@ double Bench::serverCpuSeconds() const
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// A thread that only sleeps a millisecond at a time: how long the machine
+// kept it waiting beyond that, to read the tail of the latencies against.
+class StallWatch {
+public:
+    StallWatch()
+        : thread_([this] {
+              auto last = Clock::now();
+              while (!stop_.load()) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  const auto now = Clock::now();
+                  const double gap = std::chrono::duration<double, std::milli>(now - last).count() - 1;
+                  last = now;
+                  if (gap > 10)
+                      ++stalls_;
+                  longest_ = std::max(longest_.load(), gap);
+              }
+          })
+    {
+    }
+    ~StallWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    int stalls() const { return stalls_.load(); }
+    double longest() const { return longest_.load(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> stalls_{0};
+    std::atomic<double> longest_{0};
+    std::thread thread_;
+};
+
+double ownCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double percentile(std::vector<double>& sorted, double p)
 {
     if (sorted.empty())
@@ -391,6 +437,7 @@ int Bench::run(const QString& serverBinary)
                      qPrintable(serverBinary));
         return 1;
     }
+    std::optional<StallWatch> stalls;
     const auto interval = std::chrono::nanoseconds(1'000'000'000 / s_.rate);
     const auto start = Clock::now();
     for (Client& c : clients_)
@@ -398,7 +445,7 @@ int Bench::run(const QString& serverBinary)
     const auto measureFrom = start + std::chrono::seconds(s_.warmupSeconds);
     const auto measureTo = measureFrom + std::chrono::seconds(s_.seconds);
     std::uint64_t framesAtStart = 0, bytesAtStart = 0, sent = 0;
-    double cpuAtStart = 0;
+    double cpuAtStart = 0, ownCpuAtStart = 0;
     auto nextDue = start;
     while (Clock::now() < measureTo) {
         const auto now = Clock::now();
@@ -407,6 +454,8 @@ int Bench::run(const QString& serverBinary)
             framesAtStart = frames_;
             bytesAtStart = bytes_;
             cpuAtStart = serverCpuSeconds();
+            ownCpuAtStart = ownCpuSeconds();
+            stalls.emplace();
         }
         nextDue = measureTo;
         for (Client& c : clients_) {
@@ -423,6 +472,10 @@ int Bench::run(const QString& serverBinary)
     const std::uint64_t frames = frames_ - framesAtStart;
     const std::uint64_t bytes = bytes_ - bytesAtStart;
     const double cpu = serverCpuSeconds() - cpuAtStart;
+    const double ownCpu = ownCpuSeconds() - ownCpuAtStart;
+    const int stallCount = stalls->stalls();
+    const double longestStall = stalls->longest();
+    stalls.reset();
     // Drain: every quote answered, every client through the window.
     const auto drainUntil = Clock::now() + std::chrono::seconds(8);
     while (Clock::now() < drainUntil) {
@@ -463,13 +516,16 @@ int Bench::run(const QString& serverBinary)
                 static_cast<unsigned long long>(executions_));
     for (const auto& [reason, count] : refusals_)
         std::printf("  refused             %llu x \"%s\"\n", static_cast<unsigned long long>(count), reason.c_str());
-    std::printf("  server CPU          %.0f %% of one core\n", 100 * cpu / elapsed);
+    std::printf("  CPU                 server %.0f %% of one core, these clients %.0f %%\n", 100 * cpu / elapsed,
+                100 * ownCpu / elapsed);
     std::printf("  lost                %zu quotes unanswered (%zu cancelled unseen in a stall), %zu clients "
                 "without the whole window, %zu saw frames out of order; frames for everyone in the window: %s "
                 "(%zu variant(s))\n",
                 unanswered, superseded, unfinished, disordered,
                 windows.size() == 1 ? std::to_string(windows.begin()->first.first).c_str() : "differ", windows.size());
-    std::printf("  load average        %.2f %.2f %.2f (machine shared)\n", load[0], load[1], load[2]);
+    std::printf("  machine             load average %.2f %.2f %.2f; a thread sleeping 1 ms at a time woke over 10 ms "
+                "late %d times, at worst %.0f ms late\n",
+                load[0], load[1], load[2], stallCount, longestStall);
     server_.terminate();
     server_.waitForFinished(5000);
     return 0;

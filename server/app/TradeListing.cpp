@@ -53,7 +53,8 @@ int printTrades(const std::string& journalPath, std::int64_t session, std::FILE*
                          static_cast<long long>(t.sequence), localTime(t.atMs).c_str(),
                          csvField(t.securityName).c_str(), engine::formatPrice(t.price).c_str(),
                          static_cast<long long>(t.quantity), name(t.buyerName, t.buyer).c_str(),
-                         name(t.sellerName, t.seller).c_str(), std::string(journal::aggressorName(t.aggressor)).c_str());
+                         name(t.sellerName, t.seller).c_str(),
+                         std::string(journal::aggressorName(t.aggressor)).c_str());
         }
         return 0;
     } catch (const journal::JournalError& error) {

@@ -152,7 +152,10 @@ void Journal::nameTrader(engine::TraderId trader, std::string_view name)
 void Journal::endSession()
 {
     begin();
-    Statement(db_, "INSERT OR REPLACE INTO session_end(session, ended_ms) VALUES(?, ?)").bind(1, session_).bind(2, nowMs()).run();
+    Statement(db_, "INSERT OR REPLACE INTO session_end(session, ended_ms) VALUES(?, ?)")
+        .bind(1, session_)
+        .bind(2, nowMs())
+        .run();
     flush();
 }
 

@@ -33,9 +33,14 @@ Items bookItems(const engine::Engine& engine, engine::SecurityNo s, engine::Side
     std::string prices, quantities, traders, marks;
     for (std::size_t k = 0; k < rows; ++k) {
         const engine::BookRow& row = scratch[k];
-        appendListElement(prices, wireMoney(row.price));
-        appendListElement(quantities, wireInt(row.quantity));
-        appendListElement(traders, row.trader < names.size() ? std::string_view(names[row.trader]) : "?");
+        if (k > 0) {
+            prices += '%';
+            quantities += '%';
+            traders += '%';
+        }
+        prices += wireMoney(row.price);
+        quantities += wireInt(row.quantity);
+        traders += row.trader < names.size() ? std::string_view(names[row.trader]) : std::string_view();
         if (withMarks) {
             marks += '%';
             marks += wireInt(row.mark);
@@ -62,9 +67,14 @@ std::pair<Items, Items> callVolumeItems(engine::SecurityNo s, const engine::Call
     const std::size_t last = std::min(levels.size(), first + kMaxBookRows);
     std::string prices, buying, selling;
     for (std::size_t i = first; i < last; ++i) {
-        appendListElement(prices, wireMoney(levels[i].price));
-        appendListElement(buying, wireInt(levels[i].buyVolume));
-        appendListElement(selling, wireInt(levels[i].sellVolume));
+        if (i > first) {
+            prices += '%';
+            buying += '%';
+            selling += '%';
+        }
+        prices += wireMoney(levels[i].price);
+        buying += wireInt(levels[i].buyVolume);
+        selling += wireInt(levels[i].sellVolume);
     }
     return {Items{securityItem(s), prices, std::move(buying)}, Items{securityItem(s), prices, std::move(selling)}};
 }

@@ -21,8 +21,10 @@ RobotTraders::RobotTraders(const CaseDefinition& definition) : setting_(definiti
         engine::RobotSpec robot;
         robot.security = static_cast<engine::SecurityNo>(setting_.security);
         robot.buyer = i % 2 == 0;
-        for (int unit = 0; unit < setting_.units; ++unit)
-            robot.unitLimits.push_back(setting_.lowest + static_cast<engine::Price>(random() % static_cast<std::uint64_t>(steps)) * kTick);
+        for (int unit = 0; unit < setting_.units; ++unit) {
+            const auto step = static_cast<engine::Price>(random() % static_cast<std::uint64_t>(steps));
+            robot.unitLimits.push_back(setting_.lowest + step * kTick);
+        }
         // Buyers value their first units most, sellers' first units cost least.
         if (robot.buyer)
             std::sort(robot.unitLimits.begin(), robot.unitLimits.end(), std::greater<>());

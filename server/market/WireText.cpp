@@ -45,13 +45,6 @@ std::string wireAverage(double value)
     return wireMoney(toMoney(value, kLimit).value_or(0));
 }
 
-void appendListElement(std::string& list, std::string_view encodedElement)
-{
-    if (!list.empty())
-        list += '%';
-    list += encodedElement;
-}
-
 std::string wireList(std::initializer_list<std::string> encodedElements)
 {
     std::string list;

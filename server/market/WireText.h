@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace orb::market {
@@ -22,9 +21,6 @@ std::string wireMoney(Money amount);
 std::string wireRate(double value);
 // An average price, to the five decimals of a price.
 std::string wireAverage(double value);
-
-// Appends one element of a list: "%" before every element but the first.
-void appendListElement(std::string& list, std::string_view encodedElement);
 
 // A list inside one item: elements joined by "%", each element encoded on
 // its own ("^10'5%^10'25%^10").

@@ -166,9 +166,9 @@ void MarketServer::scheduleFlush()
     flushScheduled_ = true;
     // A busy market gathers what it says over a little while: every flush
     // costs a write to every listener, however little it carries.
-    const qint64 wait = lastFlush_.isValid() ? limits_.minFlushIntervalUs - lastFlush_.nsecsElapsed() / 1000 : 0;
+    const qint64 wait = lastFlush_.isValid() ? limits_.minFlushIntervalMs - lastFlush_.elapsed() : 0;
     if (wait > 0)
-        QTimer::singleShot(std::chrono::microseconds(wait), Qt::PreciseTimer, this, &MarketServer::flush);
+        QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, this, &MarketServer::flush);
     else
         QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
 }

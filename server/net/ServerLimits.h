@@ -19,7 +19,7 @@ struct ServerLimits {
     std::size_t maxConnections = 1000;
     // Writes to the clients are at least this far apart: under load the
     // frames of several turns go out in one write per client.
-    long long minFlushIntervalUs = 1000;
+    int minFlushIntervalMs = 1;
 };
 
 }  // namespace orb::market

@@ -2,6 +2,7 @@
 // Two traders trading through the market session: the orders they send,
 // the book, trade and account messages every client receives, and the
 // refusal of every bad order.
+#include "server/app/TradeListing.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalReader.h"
 #include "server/market/MarketSession.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace orb::market {
@@ -121,6 +123,17 @@ TEST_F(TradingTest, BookListsEveryOrderInPriorityOrderToEveryClient)
     EXPECT_EQ(sink.all(kBob, "bid").size(), before + 1);
     EXPECT_EQ(sink.last(kBob, "bid"), (Items{"^1", "^10'5", "^25", "bob"}));
     EXPECT_EQ(sink.last(kAnn, "cash"), (Items{"^1000", "^0", "^0", "^0"}));
+}
+
+TEST_F(TradingTest, DeepBookShowsItsBestOrdersOnly)
+{
+    loginBoth();
+    for (int k = 1; k <= 300; ++k)
+        order(kAnn, "bid", {"1", std::to_string(1 + k / 100.0), "1", ""});
+    const Items book = sink.last(kBob, "bid");
+    EXPECT_EQ(std::count(book[1].begin(), book[1].end(), '%'), 249);
+    EXPECT_EQ(book[1].substr(0, book[1].find('%')), "^4");
+    EXPECT_EQ(std::count(book[3].begin(), book[3].end(), '%'), 249);
 }
 
 TEST_F(TradingTest, TradeGoesToEveryoneAndItsSidesToTheTwoTraders)
@@ -500,6 +513,33 @@ TEST_F(JournalledTrading, ResumedMarketHasItsBooksHoldingsAndTraders)
     const auto after = journal::readTrades(path, id);
     ASSERT_GE(after.size(), trades.size() + 1);
     EXPECT_EQ(after.back().buyerName, "bob");
+}
+
+TEST_F(JournalledTrading, TradeListingIsCsvForASpreadsheet)
+{
+    session = std::make_unique<MarketSession>(definition, sink, [] { return std::string("T"); });
+    journal = std::make_unique<journal::Journal>(path, definition.name, session->engine());
+    session->start(journal.get());
+    login(kAnn, "ann");
+    login(kBob, "o'neil,jr");
+    order(kAnn, "ask", {"1", "12.25", "5", ""});
+    order(kBob, "buy", {"1", "13", "2", ""});
+
+    std::FILE* out = std::tmpfile();
+    ASSERT_EQ(printTrades(path, 0, out, stderr), 0);
+    std::rewind(out);
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), out));
+    std::fclose(out);
+    const auto lines = text.substr(0, text.size() - 1);
+    const auto row = lines.substr(lines.find('\n') + 1);
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), "session,seq,time,security,price,quantity,buyer,seller,aggressor");
+    EXPECT_EQ(row.substr(0, 4), "1,1,");
+    EXPECT_EQ(row.substr(row.find(",A,")), ",A,12.25,2,\"o'neil,jr\",ann,buyer");
+
+    std::FILE* none = std::tmpfile();
+    EXPECT_EQ(printTrades(path, 7, none, none), 1);
+    std::fclose(none);
 }
 
 }  // namespace

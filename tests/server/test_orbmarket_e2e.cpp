@@ -3,7 +3,6 @@
 #include "net/wire/FrameCutter.h"
 #include "tests/support/MarketServerProcess.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -102,11 +101,6 @@ private:
             file.write(json);
         return path;
     }
-    QString shippedCase(const char* name)
-    {
-        QFile shipped(MarketServerProcess::casePath(QLatin1String(name)));
-        return shipped.open(QIODevice::ReadOnly) ? writeCase(name, shipped.readAll()) : QString();
-    }
     // What orbmarket --trades prints for a journal.
     static QByteArray tradesOf(const QString& journal)
     {
@@ -118,9 +112,6 @@ private:
     }
 
 private Q_SLOTS:
-    // Journals go where the servers are started: into the test's own folder.
-    void initTestCase() { QVERIFY(QDir::setCurrent(dir.path())); }
-
     void twoClientsTradeAndTheJournalAgrees()
     {
         MarketServerProcess server;
@@ -151,9 +142,9 @@ private Q_SLOTS:
 
         // The journal holds what the traders were told, even after a crash.
         server.kill();
-        const QByteArray trades = tradesOf(dir.filePath(QStringLiteral("trade.journal.sqlite")));
+        const QByteArray trades = tradesOf(server.journalPath());
         const QList<QByteArray> rows = trades.trimmed().split('\n');
-        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows.size() == 2, trades.constData());
         QCOMPARE(rows[0], QByteArray("session,seq,time,security,price,quantity,buyer,seller,aggressor"));
         QVERIFY2(rows[1].startsWith("1,1,"), rows[1].constData());
         QVERIFY2(rows[1].endsWith(",Widget,10.5,3,bob,ann,buyer"), rows[1].constData());
@@ -162,7 +153,8 @@ private Q_SLOTS:
     void theDemoRobotsTrade()
     {
         MarketServerProcess server;
-        QVERIFY2(server.start(shippedCase("demo.json"), 20), qPrintable(server.errorString()));
+        QVERIFY2(server.start(MarketServerProcess::casePath(QStringLiteral("demo.json")), 20),
+                 qPrintable(server.errorString()));
         WireClient watcher(server.port());
         QVERIFY(watcher.login("watcher", ""));
         QVERIFY(watcher.waitFor("last#^1#", 20000));
@@ -202,7 +194,7 @@ private Q_SLOTS:
     {
         for (const char* name : {"demo.json", "five.json"}) {
             MarketServerProcess server;
-            QVERIFY2(server.start(shippedCase(name), 1000),
+            QVERIFY2(server.start(MarketServerProcess::casePath(QLatin1String(name)), 1000),
                      qPrintable(server.errorString()));
             WireClient client(server.port());
             QVERIFY(client.login("student1", ""));
