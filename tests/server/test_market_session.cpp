@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{true, "zed", "", "logout"}, LoginCase{false, "zed", "", "id"},
                       LoginCase{false, "ann", "", "badpassword"}, LoginCase{false, "", "", "logout"},
                       LoginCase{false, "a b", "", "logout"}, LoginCase{false, "Market", "", "logout"},
-                      LoginCase{false, "a%b", "", "logout"}));
+                      LoginCase{false, "a%b", "", "logout"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(SessionTest, LoginGetsTraderNumberAndTheWholeState)
 {
@@ -231,9 +232,11 @@ TEST_F(SessionTest, PeriodEndPaysDividendsAndInterestThenScores)
     EXPECT_EQ(sink.last(1, "mktval"), (Items{"^1070", "^1070"}));
     EXPECT_EQ(sink.last(2, "rank"), (Items{"^1", "^1", "^2", "^1"}));
     const auto afterEnd = sink.headers(1);
-    const std::vector<std::string> tail(afterEnd.end() - 12, afterEnd.end());
+    const std::vector<std::string> tail(afterEnd.end() - 16, afterEnd.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"time", "stop", "div", "cash", "grade", "rank", "mvrank", "hilo",
-                                              "mktval", "periodtrial", "doubleauction", "start"}));
+                                              "mktval", "support_cash_new", "support_security_new",
+                                              "support_security_new", "support_show_new", "periodtrial",
+                                              "doubleauction", "start"}));
 
     ticks(1);
     EXPECT_EQ(sink.last(1, "periodtrial"), (Items{"^1", "^2", "^10"}));
@@ -281,6 +284,89 @@ TEST_F(SessionTest, ProfitGradeSubtractsTheEndowment)
     login(1, "ann");
     ticks(10);
     EXPECT_EQ(sink.last(1, "grade"), (Items{"^20", "^20"}));  // 1070 - (1000 + 10 × 5)
+}
+
+TEST_F(SessionTest, EverySecondIsAMarketValuePointAndRanksGoOutOnlyWhenTheyChange)
+{
+    login(1, "ann");
+    ticks(2);
+    // ann alone: 1000 cash and 10 units at their final value 5.
+    EXPECT_EQ(sink.all(1, "mktval"), (std::vector<Items>(2, Items{"^1050", "^1050"})));
+    EXPECT_EQ(sink.all(1, "mvrank"), (std::vector<Items>{{"^1050%^1%^1050%^1050%^1050"}}));
+    EXPECT_EQ(sink.all(1, "hilo").size(), 1u);
+
+    login(2, "bob");
+    ticks(2);
+    EXPECT_EQ(sink.all(1, "mktval").size(), 4u);
+    EXPECT_EQ(sink.all(1, "mvrank").size(), 2u);
+    EXPECT_EQ(sink.last(1, "mvrank"), (Items{"^1050%^2%^1525%^2000%^1050"}));
+    EXPECT_EQ(sink.all(1, "hilo").back(), (Items{"^1525", "^2000", "^1050"}));
+    EXPECT_EQ(sink.all(2, "mvrank"), (std::vector<Items>{{"^2000%^1%^1525%^2000%^1050"}}));
+}
+
+TEST_F(SessionTest, PeriodEndSendsTheTradingSummaryInTheCaseLayout)
+{
+    struct Layout {
+        SummaryLayout layout;
+        std::string cashHeader, securityHeader, showHeader, absentHeader;
+        Items cash, firstSecurity, secondSecurity;
+    };
+    const Layout layouts[] = {
+        // initial cash, with interest alone, now; units at start, payouts on
+        // them, units now, payouts on those, bought, average, sold, average.
+        {SummaryLayout::Current, "support_cash_new", "support_security_new", "support_show_new", "support_cash_3",
+         {"^1", "^1000%^1010%^1020"},
+         {"^1", "^1", "^10%^10%^10%^10%^0%^0%^0%^0"},
+         {"^1", "^2", "^0%^0%^0%^0%^0%^0%^0%^0"}},
+        // cash now, initial, interest, payouts due to trades, trading cash,
+        // payouts on the endowment, trading profit; units at start and now,
+        // payouts due to trades, trading cash.
+        {SummaryLayout::Extended, "support_cash_3", "support_security_3", "support_show_3", "support_cash_new",
+         {"^1", "^1020%^1000%^10%^0%^0%^10%^0"},
+         {"^1", "^1", "^10%^10%^0%^0"},
+         {"^1", "^2", "^0%^0%^0%^0"}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.cashHeader);
+        sink = RecordingSink();
+        definition.summaryLayout = l.layout;
+        makeSession();
+        login(1, "ann");
+        ticks(9);
+        EXPECT_TRUE(sink.all(1, l.showHeader).empty());
+        ticks(1);
+        EXPECT_EQ(sink.last(1, l.cashHeader), l.cash);
+        EXPECT_EQ(sink.all(1, l.securityHeader), (std::vector<Items>{l.firstSecurity, l.secondSecurity}));
+        EXPECT_EQ(sink.last(1, l.showHeader), (Items{"^1"}));
+        EXPECT_TRUE(sink.all(1, l.absentHeader).empty());
+        EXPECT_TRUE(sink.all(1, "initexptsummary").empty());
+    }
+}
+
+TEST_F(SessionTest, TrialEndShowsEveryTradersGradesWhenTheCaseAsksForIt)
+{
+    definition.experimentSummary = true;
+    makeSession();
+    login(1, "ann");
+    login(2, "bob");
+    for (int i = 0; i < 30 && sink.all(1, "initexptsummary").empty(); ++i)
+        ticks(1);
+    // at the end of the trial, as the next one begins, not after its first period
+    EXPECT_EQ(sink.last(1, "periodtrial"), (Items{"^2", "^1", "^10"}));
+    EXPECT_EQ(sink.all(1, "initexptsummary"), (std::vector<Items>{{"^3", "^4"}}));
+    EXPECT_EQ(sink.all(1, "exptheader"), (std::vector<Items>{{"^0", "^0", "Trader"},
+                                                             {"^0", "^1", "Trial 1"},
+                                                             {"^0", "^2", "Trial 2"},
+                                                             {"^0", "^3", "Total"}}));
+    const std::string annGrade = sink.last(1, "grade")[0];
+    const std::string bobGrade = sink.last(2, "grade")[0];
+    // Trial 2 is not played yet: its cells stay empty.
+    EXPECT_EQ(sink.all(2, "exptsummary"), (std::vector<Items>{{"^1", "^0", "ann"},
+                                                              {"^1", "^1", annGrade},
+                                                              {"^1", "^3", annGrade},
+                                                              {"^2", "^0", "bob"},
+                                                              {"^2", "^1", bobGrade},
+                                                              {"^2", "^3", bobGrade}}));
 }
 
 TEST(Scoreboard, TiesShareARank)

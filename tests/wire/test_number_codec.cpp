@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodecCase{"1e5", '.', true, "^1e5"}, CodecCase{"1e", '.', false, "1e"},
                       CodecCase{".", '.', false, "."}, CodecCase{"-", '.', false, "-"},
                       CodecCase{"1.2.3", '.', false, "1.2.3"}, CodecCase{"1,234", '.', false, "1,234"},
-                      CodecCase{".5", '.', true, "^'5"}));
+                      CodecCase{".5", '.', true, "^'5"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(NumberCodec, DecodeLeavesTextWithoutCaretAndEmptiesCaretAlone)
 {
