@@ -30,7 +30,7 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
           },
           state_.marketValue, state_.session.tradingName, locale_)
     , chartFeed_(state_, graphForms_)
-    , summaryWindows_(locale_, tradingWindow_.get())
+    , summaryWindows_(locale_, tradingWindow_.get(), reporter_)
 {
     wireLogin();
     wireSupportWindows();

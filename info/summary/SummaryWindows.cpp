@@ -6,9 +6,10 @@
 
 namespace orb {
 
-SummaryWindows::SummaryWindows(const classLocale& locale, const QWidget* fontSource)
+SummaryWindows::SummaryWindows(const classLocale& locale, const QWidget* fontSource, ErrorReporter& reporter)
     : locale_(locale)
-    , summary_(fontSource)
+    , summary_(fontSource, reporter)
+    , experiment_(reporter)
 {
 }
 

@@ -10,6 +10,7 @@ namespace orb {
 
 struct SummaryDisplays;
 struct SummaryTable;
+class ErrorReporter;
 class classLocale;
 
 // The trading summary and experiment display windows of the run, and the
@@ -17,7 +18,7 @@ class classLocale;
 class SummaryWindows final {
 public:
     // fontSource: the trading window, whose font "Resize Columns" measures with.
-    SummaryWindows(const classLocale& locale, const QWidget* fontSource);
+    SummaryWindows(const classLocale& locale, const QWidget* fontSource, ErrorReporter& reporter);
     SummaryWindows(const SummaryWindows&) = delete;
     SummaryWindows& operator=(const SummaryWindows&) = delete;
 

@@ -2,7 +2,7 @@
 #include "info/summary/frmExperimentDisplay.h"
 
 #include "common/ui/Twips.h"
-#include "info/summary/GridClipboard.h"
+#include "calc/grid/GridClipboard.h"
 #include "info/summary/GridWindowStyle.h"
 #include "info/summary/WindowFitting.h"
 #include "info/summary/model/ExperimentGrid.h"
@@ -13,8 +13,9 @@
 
 namespace orb {
 
-frmExperimentDisplay::frmExperimentDisplay(QWidget* parent)
+frmExperimentDisplay::frmExperimentDisplay(ErrorReporter& reporter, QWidget* parent)
     : QMainWindow(parent)
+    , reporter_(reporter)
 {
     setObjectName(QStringLiteral("frmExperimentDisplay"));
     // Closing hides the window, which keeps its data, and never ends the program.
@@ -61,7 +62,7 @@ void frmExperimentDisplay::showGrid(const ExperimentGrid& grid)
     Grid1_->setUpdatesEnabled(true);
 }
 
-void frmExperimentDisplay::mnuEditCopy_Click() { copyGridSelection(*Grid1_); }
+void frmExperimentDisplay::mnuEditCopy_Click() { copyGridSelection(*Grid1_, reporter_); }
 
 void frmExperimentDisplay::mnuColWidth_Click()
 {

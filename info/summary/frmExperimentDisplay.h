@@ -9,6 +9,7 @@ class QTableWidget;
 
 namespace orb {
 
+class ErrorReporter;
 class ExperimentGrid;
 
 // "ORB Experiment Razidi Display": the experiment summary grid the server
@@ -18,7 +19,8 @@ class frmExperimentDisplay final : public QMainWindow {
     Q_DISABLE_COPY_MOVE(frmExperimentDisplay)
 
 public:
-    explicit frmExperimentDisplay(QWidget* parent = nullptr);
+    // reporter shows a failed copy.
+    explicit frmExperimentDisplay(ErrorReporter& reporter, QWidget* parent = nullptr);
 
     // Copies the grid's texts when they changed since the last call.
     void showGrid(const ExperimentGrid& grid);
@@ -32,6 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ErrorReporter& reporter_;
     QTableWidget* Grid1_ = nullptr;
     std::uint64_t shownRevision_ = 0;
     bool fitting_ = false;

@@ -2,7 +2,7 @@
 #include "info/summary/frmSummary.h"
 
 #include "common/ui/Twips.h"
-#include "info/summary/GridClipboard.h"
+#include "calc/grid/GridClipboard.h"
 #include "info/summary/GridWindowStyle.h"
 #include "info/summary/WindowFitting.h"
 #include "info/summary/model/SummaryGrid.h"
@@ -15,9 +15,10 @@
 
 namespace orb {
 
-frmSummary::frmSummary(const QWidget* fontSource, QWidget* parent)
+frmSummary::frmSummary(const QWidget* fontSource, ErrorReporter& reporter, QWidget* parent)
     : QMainWindow(parent)
     , fontSource_(fontSource)
+    , reporter_(reporter)
 {
     setObjectName(QStringLiteral("frmSummary"));
     // Closing hides the window, which keeps its data, and never ends the program.
@@ -80,7 +81,7 @@ void frmSummary::mnuResizeCols_Click()
         fitGridColumn(font, *Grid1_, c);
 }
 
-void frmSummary::mnuEditCopyAll_Click() { copyGridAll(*Grid1_); }
+void frmSummary::mnuEditCopyAll_Click() { copyGridAll(*Grid1_, reporter_); }
 
 void frmSummary::resizeEvent(QResizeEvent* event)
 {

@@ -7,6 +7,8 @@ class QTableWidget;
 
 namespace orb {
 
+class ErrorReporter;
+
 struct SummaryGrid;
 
 // "Trading Summary": the end-of-period summary laid out in one grid.
@@ -18,7 +20,8 @@ class frmSummary final : public QMainWindow {
 public:
     // "Resize Columns" measures texts with fontSource's font (the trading
     // window's); without one, with this window's.
-    explicit frmSummary(const QWidget* fontSource, QWidget* parent = nullptr);
+    // reporter shows a failed copy.
+    frmSummary(const QWidget* fontSource, ErrorReporter& reporter, QWidget* parent = nullptr);
 
     // Replaces the grid and the caption by a laid-out summary.
     void showSummary(const SummaryGrid& summary);
@@ -32,6 +35,7 @@ protected:
 
 private:
     const QWidget* fontSource_;
+    ErrorReporter& reporter_;
     QTableWidget* Grid1_ = nullptr;
     bool fitting_ = false;
 };

@@ -148,6 +148,9 @@ struct RobotsSetting {
 // its final value, or the last price it traded at (the final value until
 // it has traded).
 enum class MarketValueBasis : std::uint8_t { FinalValue, LastPrice };
+// The grid of the end-of-period trading summary: the current one or the
+// extended one with base-currency columns.
+enum class SummaryLayout : std::uint8_t { Current, Extended };
 
 struct CaseDefinition {
     std::string name;
@@ -168,6 +171,8 @@ struct CaseDefinition {
     bool manualEntry = false;
     GradeBasis gradeBasis = GradeBasis::Wealth;
     MarketValueBasis marketValue = MarketValueBasis::FinalValue;
+    SummaryLayout summaryLayout = SummaryLayout::Current;
+    bool experimentSummary = false;  // every trader's grades shown at each trial's end
     RobotsSetting robots;
 };
 

@@ -99,6 +99,12 @@ public:
                 top.take("marketValue"), "marketValue",
                 {{"finalValue", MarketValueBasis::FinalValue}, {"lastPrice", MarketValueBasis::LastPrice}});
         }
+        if (top.has("summaryLayout")) {
+            c_.summaryLayout = asChoice<SummaryLayout>(top.take("summaryLayout"), "summaryLayout",
+                                                       {{"2", SummaryLayout::Current}, {"3", SummaryLayout::Extended}});
+        }
+        if (top.has("experimentSummary"))
+            c_.experimentSummary = asFlag(top.take("experimentSummary"), "experimentSummary");
         if (top.has("robots"))
             readRobots(CaseFields(top.take("robots"), "robots"));
         top.finish();

@@ -125,9 +125,17 @@ void MarketSession::onTurnEnd()
 
 void MarketSession::tick()
 {
+    const bool periodRunning = clock_.stage() == ClockStage::Period;
     events_.clear();
     clock_.tick(events_);
     runClock(events_);
+    // A second of trading is a point of every trader's market value; the
+    // period's last one comes with its scores.
+    const auto has = [this](ClockEvent::Kind kind) {
+        return std::any_of(events_.begin(), events_.end(), [kind](const ClockEvent& e) { return e.kind == kind; });
+    };
+    if (periodRunning && has(ClockEvent::Kind::Time) && !has(ClockEvent::Kind::PeriodEnd))
+        sendMarketValues();
     if (clock_.stage() == ClockStage::Period || clock_.stage() == ClockStage::Preopening)
         robots_.act(floor_);
 }
@@ -207,10 +215,14 @@ void MarketSession::seat(Trader& trader)
 
 void MarketSession::endow(const Trader& trader)
 {
-    floor_.execute({CommandKind::SetCash, trader.seat, 0, 0, 0, traders_.endowedCash(trader)});
-    for (std::size_t s = 0; s < case_.securities.size(); ++s)
-        floor_.execute({CommandKind::SetUnits, trader.seat, static_cast<engine::SecurityNo>(s + 1), 0,
-                        traders_.endowedUnits(trader, s), 0});
+    const Money cash = traders_.endowedCash(trader);
+    floor_.execute({CommandKind::SetCash, trader.seat, 0, 0, 0, cash});
+    std::vector<Qty> units;
+    for (std::size_t s = 0; s < case_.securities.size(); ++s) {
+        units.push_back(traders_.endowedUnits(trader, s));
+        floor_.execute({CommandKind::SetUnits, trader.seat, static_cast<engine::SecurityNo>(s + 1), 0, units.back(), 0});
+    }
+    ledger_.open(trader.number, cash, units);
 }
 
 void MarketSession::command(CommandKind kind, std::int64_t value, engine::SecurityNo security)

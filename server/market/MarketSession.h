@@ -5,11 +5,13 @@
 #include "server/engine/Command.h"
 #include "server/market/ClientInput.h"
 #include "server/market/MarketClock.h"
+#include "server/market/MarketValueFeed.h"
 #include "server/market/MessageSink.h"
 #include "server/market/RobotTraders.h"
 #include "server/market/Scoreboard.h"
 #include "server/market/TraderRegistry.h"
 #include "server/market/TradingFloor.h"
+#include "server/market/TrialLedger.h"
 
 #include <functional>
 #include <string>
@@ -84,6 +86,8 @@ private:
     void endPeriod(const ClockEvent& event);
     void payPeriodEnd(const ClockEvent& event);
     void endCase();
+    void sendMarketValues();
+    void sendSummaries(const ClockEvent& event);
     TraderFigures figuresOf(const Trader& trader) const;
 
     const CaseDefinition& case_;
@@ -94,6 +98,9 @@ private:
     Scoreboard scores_;
     TradingFloor floor_;
     RobotTraders robots_;
+    TrialLedger ledger_;
+    MarketValueFeed marketValues_;
+    std::vector<std::vector<std::optional<Money>>> trialGrades_;  // by trader number - 1, then trial - 1
     journal::Journal* journal_ = nullptr;
     bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;

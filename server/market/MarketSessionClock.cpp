@@ -5,6 +5,7 @@
 #include "server/journal/Journal.h"
 #include "server/market/MarketSession.h"
 #include "server/market/StateMessages.h"
+#include "server/market/SummaryMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +106,46 @@ void MarketSession::endPeriod(const ClockEvent& event)
         if (const ScoreReport* report = scores_.report(trader))
             sendScores(sink_, *trader.connection, *report, true);
     }
+    sendSummaries(event);
+}
+
+// Each trader's trading summary of the period; at a trial's end, when the
+// case asks for it, everyone's grades of the trials so far.
+void MarketSession::sendSummaries(const ClockEvent& event)
+{
+    const engine::Engine& market = floor_.engine();
+    for (const Trader& trader : traders_.all()) {
+        const TraderLedger* ledger = ledger_.of(trader.number);
+        if (trader.connection && ledger)
+            sendTradingSummary(sink_, *trader.connection, case_.summaryLayout, event.period, *ledger, market,
+                               trader.seat);
+    }
+    if (!case_.experimentSummary || event.period != case_.periods || event.trial < 1 || event.trial > case_.trials)
+        return;
+    std::vector<ExperimentLine> lines;
+    for (const Trader& trader : traders_.all()) {
+        const auto index = static_cast<std::size_t>(trader.number - 1);
+        if (index >= trialGrades_.size())
+            trialGrades_.resize(index + 1);
+        auto& grades = trialGrades_[index];
+        grades.resize(static_cast<std::size_t>(case_.trials));
+        if (const ScoreReport* report = scores_.report(trader))
+            grades[static_cast<std::size_t>(event.trial - 1)] = report->grade;
+        lines.push_back({trader.name, grades});
+    }
+    broadcastExperimentSummary(sink_, case_.trials, lines);
+}
+
+void MarketSession::sendMarketValues()
+{
+    std::vector<Money> grades;
+    std::vector<Money> values;
+    for (const Trader& trader : traders_.all()) {
+        const TraderFigures figures = figuresOf(trader);
+        grades.push_back(scores_.gradeOf(figures));
+        values.push_back(figures.marketValue);
+    }
+    marketValues_.send(sink_, traders_.all(), grades, values);
 }
 
 // Dividends on every unit held (short positions pay them), and interest on
@@ -112,6 +153,7 @@ void MarketSession::endPeriod(const ClockEvent& event)
 void MarketSession::payPeriodEnd(const ClockEvent& event)
 {
     std::vector<Money> dividends(case_.securities.size(), 0);
+    std::vector<Qty> held(case_.securities.size(), 0);
     for (std::size_t s = 0; s < dividends.size(); ++s) {
         const DividendRule& rule = case_.securities[s].dividends;
         if (rule.values.empty())
@@ -124,9 +166,11 @@ void MarketSession::payPeriodEnd(const ClockEvent& event)
         const Money cash = market.account(trader.seat).cash;
         Money paid = scaleMoney(cash, case_.riskFreeRate);
         for (std::size_t s = 0; s < dividends.size(); ++s) {
-            const engine::Position& held = market.position(trader.seat, static_cast<engine::SecurityNo>(s + 1));
-            paid = addMoney(paid, unitsValue(held.units + held.marginQuantity, dividends[s]));
+            const engine::Position& position = market.position(trader.seat, static_cast<engine::SecurityNo>(s + 1));
+            held[s] = position.units + position.marginQuantity;
+            paid = addMoney(paid, unitsValue(held[s], dividends[s]));
         }
+        ledger_.pay(trader.number, case_.riskFreeRate, dividends, held);
         const Money change = std::clamp(paid, -kMaxCashChange, kMaxCashChange);
         const auto events = floor_.execute({CommandKind::AdjustCash, trader.seat, 0, 0, 0, change});
         if (!events.empty() && events.front().kind == engine::EventKind::Refused)

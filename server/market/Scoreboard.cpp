@@ -5,10 +5,7 @@
 #include <functional>
 
 namespace orb::market {
-namespace {
-
-// Competition ranks, highest value first: 1 + how many are strictly higher.
-std::vector<int> ranksOf(const std::vector<Money>& values)
+std::vector<int> competitionRanks(const std::vector<Money>& values)
 {
     std::vector<Money> sorted = values;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
@@ -21,7 +18,10 @@ std::vector<int> ranksOf(const std::vector<Money>& values)
     return ranks;
 }
 
-}  // namespace
+Money Scoreboard::gradeOf(const TraderFigures& f) const
+{
+    return case_.gradeBasis == GradeBasis::Wealth ? f.wealth : addMoney(f.wealth, -f.endowmentWealth);
+}
 
 void Scoreboard::closePeriod(int trial, int period, const std::vector<TraderFigures>& figures)
 {
@@ -35,14 +35,14 @@ void Scoreboard::closePeriod(int trial, int period, const std::vector<TraderFigu
     __int128 valueSum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const TraderFigures& f = figures[i];
-        grades[i] = case_.gradeBasis == GradeBasis::Wealth ? f.wealth : addMoney(f.wealth, -f.endowmentWealth);
+        grades[i] = gradeOf(f);
         cumulative[i] = addMoney(history_[i].pastTrialsGrade, grades[i]);
         values[i] = f.marketValue;
         valueSum += f.marketValue;
     }
-    const std::vector<int> gradeRanks = ranksOf(grades);
-    const std::vector<int> cumulativeRanks = ranksOf(cumulative);
-    const std::vector<int> valueRanks = ranksOf(values);
+    const std::vector<int> gradeRanks = competitionRanks(grades);
+    const std::vector<int> cumulativeRanks = competitionRanks(cumulative);
+    const std::vector<int> valueRanks = competitionRanks(values);
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
 
     for (std::size_t i = 0; i < n; ++i) {

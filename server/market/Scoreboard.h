@@ -33,6 +33,9 @@ struct TraderFigures {
     Money marketValue = 0;      // cash and holdings at the case's market prices
 };
 
+// Competition ranks, highest value first: 1 + how many are strictly higher.
+std::vector<int> competitionRanks(const std::vector<Money>& values);
+
 // Grades and ranks. Ranks are shared on ties (two firsts, then a third)
 // and are taken over every trader of the run.
 class Scoreboard {
@@ -43,6 +46,9 @@ public:
     // Scores every trader at the end of a period: figures[i] are those of
     // trader number i + 1.
     void closePeriod(int trial, int period, const std::vector<TraderFigures>& figures);
+
+    // The grade the case gives for these figures.
+    Money gradeOf(const TraderFigures& figures) const;
 
     // The trader's last report, if a period has ended since he joined.
     const ScoreReport* report(const Trader& trader) const;

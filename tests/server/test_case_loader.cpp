@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "securities[0].cashout: must not be negative"},
         BadCase{"robots between no prices", "{" BASE SEC R"(, "robots": {"count": 2, "lowest": 9, "highest": 8}})",
                 "robots: needs 0.01 <= lowest <= highest"},
+        BadCase{"summary layout choice", "{" BASE SEC R"(, "summaryLayout": "4"})",
+                "summaryLayout: must be one of \"2\", \"3\""},
         BadCase{"market value choice", "{" BASE SEC R"(, "marketValue": "mid"})",
                 "marketValue: must be one of \"finalValue\", \"lastPrice\""},
         BadCase{"group nobody is in", "{" BASE R"("securities": [{"name": "A", "groupPermissions": {"g": 1}}]})",

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The trading summary layouts, the summary and experiment windows, window
 // fitting and the list decoding of summary cells.
+#include "common/ErrorReport.h"
 #include "common/ui/Twips.h"
 #include "info/summary/SummaryWindows.h"
 #include "info/summary/WindowFitting.h"
 #include "info/summary/model/SummaryDisplays.h"
 #include "info/summary/model/SummaryLayout.h"
 #include "net/classLocale.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "trading/state/SummaryTable.h"
 
 #include <QAction>
@@ -21,6 +23,10 @@ using namespace orb;
 namespace {
 
 const classLocale pointLocale{QLocale::c()};
+
+struct NoDownload final : RequiredFileDownloader {
+    bool downloadRequiredFile(const QString&) override { return false; }
+};
 const classLocale commaLocale{QLocale(QLocale::German, QLocale::Germany)};
 
 const QStringList fourNames = {"Alpha", "Beta", "Gamma", "Delta"};
@@ -40,6 +46,10 @@ QString text(const SummaryGrid& g, int r, int c) { return g.at(r, c).text; }
 
 class TestSummary : public QObject {
     Q_OBJECT
+
+    test::ScriptedPrompter prompter;
+    NoDownload downloader;
+    ErrorReporter reporter{prompter, downloader};
 
 private Q_SLOTS:
     void fewerThanThreeCashPartsMeanNoFigures_data()
@@ -203,7 +213,7 @@ private Q_SLOTS:
 
     void summaryWindowShowsTheRequestedLayout()
     {
-        SummaryWindows windows(pointLocale, nullptr);
+        SummaryWindows windows(pointLocale, nullptr, reporter);
         SummaryDisplays displays;
         const SummaryTable table = tableOf({"1000%1010%1200", "4%10%x%30%1%60%2%50"});
         displays.pendingSummary = SummaryRequest{SummaryStyle::Current, 1, "1"};
@@ -235,7 +245,7 @@ private Q_SLOTS:
 
     void columnFitting()
     {
-        frmSummary window(nullptr);
+        frmSummary window(nullptr, reporter);
         QTableWidget& grid = window.grid();
         grid.setRowCount(3);
         grid.setColumnCount(2);
@@ -251,7 +261,7 @@ private Q_SLOTS:
 
     void experimentDisplayFillsCopiesAndWidens()
     {
-        SummaryWindows windows(pointLocale, nullptr);
+        SummaryWindows windows(pointLocale, nullptr, reporter);
         SummaryDisplays displays;
         QVERIFY(displays.experiment.resize(3, 2));
         displays.experiment.set(0, 1, "Trader");
@@ -276,7 +286,7 @@ private Q_SLOTS:
 
     void windowFittingSpringsBackToTheMinimum()
     {
-        frmSummary window(nullptr);
+        frmSummary window(nullptr, reporter);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.resize(40, 30);

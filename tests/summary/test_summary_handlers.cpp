@@ -149,7 +149,7 @@ private Q_SLOTS:
         for (int s = 1; s <= 4; ++s)
             f.send({QStringLiteral("support_security_new#N#^1#^%1#^4%^10%x%^30%^1%^60%^2%^50").arg(s)});
         f.send({"support_show_new#N#^1"});
-        SummaryWindows windows(f.locale, nullptr);
+        SummaryWindows windows(f.locale, nullptr, f.reporter);
         windows.refresh(f.state.summaryDisplays, f.state.summary, {"A", "B", "C", "D"});
         QTableWidget& grid = windows.summary().grid();
         QCOMPARE(grid.rowCount(), 7);

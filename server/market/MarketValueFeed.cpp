@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "server/market/MarketValueFeed.h"
+
+#include "server/market/Scoreboard.h"
+#include "server/market/WireText.h"
+
+#include <algorithm>
+
+namespace orb::market {
+namespace {
+
+void sendIfChanged(MessageSink& sink, ConnectionId to, std::string_view header, Items items, Items& last)
+{
+    if (items == last)
+        return;
+    sink.send(to, header, items);
+    last = std::move(items);
+}
+
+}  // namespace
+
+void MarketValueFeed::send(MessageSink& sink, const std::deque<Trader>& traders, const std::vector<Money>& grades,
+                           const std::vector<Money>& values)
+{
+    if (values.empty() || grades.size() != values.size() || traders.size() != values.size())
+        return;
+    const std::vector<int> ranks = competitionRanks(values);
+    __int128 sum = 0;
+    for (const Money value : values)
+        sum += value;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const std::string average = wireMoney(static_cast<Money>(sum / static_cast<__int128>(values.size())));
+    Items hilo{average, wireMoney(*high), wireMoney(*low)};
+
+    for (std::size_t i = 0; i < traders.size(); ++i) {
+        const Trader& trader = traders[i];
+        if (!trader.connection || trader.number < 1)
+            continue;
+        const auto index = static_cast<std::size_t>(trader.number - 1);
+        if (index >= sent_.size())
+            sent_.resize(index + 1);
+        const ConnectionId to = *trader.connection;
+        sink.send(to, "mktval", {wireMoney(grades[i]), wireMoney(values[i])});
+        sendIfChanged(sink, to, "mvrank",
+                      {wireList({wireMoney(values[i]), wireInt(ranks[i]), hilo[0], hilo[1], hilo[2]})},
+                      sent_[index].mvrank);
+        sendIfChanged(sink, to, "hilo", hilo, sent_[index].hilo);
+    }
+}
+
+}  // namespace orb::market
