@@ -3,6 +3,10 @@
 
 #include <charconv>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace orb::wire {
@@ -31,21 +35,38 @@ void splitDecodedFields(std::string_view payload, char decimalSeparator, std::st
     fields.clear();
     char* const text = scratch.data();
     const std::size_t size = scratch.size();
+    // A number field ("^" first) loses its "^" and its first "'" becomes the
+    // decimal separator.
     std::size_t start = 0;
-    for (;;) {
-        const void* hash = std::memchr(text + start, '#', size - start);
-        const std::size_t end = hash ? static_cast<std::size_t>(static_cast<const char*>(hash) - text) : size;
-        std::size_t first = start;
-        if (first < end && text[first] == '^') {
-            ++first;
-            if (void* mark = std::memchr(text + first, '\'', end - first))
-                *static_cast<char*>(mark) = decimalSeparator;
+    bool number = size > 0 && text[0] == '^';
+    bool markPending = number;
+    const auto onSpecial = [&](std::size_t at) {
+        if (text[at] == '#') {
+            fields.emplace_back(text + start + number, at - start - number);
+            start = at + 1;
+            number = markPending = start < size && text[start] == '^';
+        } else if (markPending) {
+            text[at] = decimalSeparator;
+            markPending = false;
         }
-        fields.emplace_back(text + first, end - first);
-        if (!hash)
-            return;
-        start = end + 1;
+    };
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: fields are short, so finding every "#" and
+    // "'" of a block at once beats a search per field.
+    const __m128i hash = _mm_set1_epi8('#');
+    const __m128i mark = _mm_set1_epi8('\'');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, hash), _mm_cmpeq_epi8(block, mark));
+        for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(special)); bits; bits &= bits - 1)
+            onSpecial(i + static_cast<std::size_t>(__builtin_ctz(bits)));
     }
+#endif
+    for (; i < size; ++i)
+        if (text[i] == '#' || text[i] == '\'')
+            onSpecial(i);
+    fields.emplace_back(text + start + number, size - start - number);
 }
 
 std::string buildClientFrame(std::string_view header, std::int32_t number, const ClientItems& items)

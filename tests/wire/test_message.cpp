@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "net/wire/Message.h"
 
+#include "net/wire/NumberCodec.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace orb::wire;
 
@@ -25,6 +29,26 @@ TEST(Message, SplitDecodedConvertsEachNumberFieldOnce)
     splitDecodedFields("bid#^7#^10'5%^11'25#it's#^#^'5#", ',', scratch, f);
     const std::vector<std::string_view> expected = {"bid", "7", "10,5%^11'25", "it's", "", ",5", ""};
     EXPECT_EQ(f, expected);
+}
+
+TEST(Message, SplitDecodedAgreesWithFieldByFieldDecodingOnRandomPayloads)
+{
+    // Long payloads cross the blocks the fast path reads at once.
+    std::mt19937 rng(7);
+    const char alphabet[] = {'#', '^', '\'', 'a', '1', '.'};
+    std::string scratch;
+    std::vector<std::string_view> fast;
+    std::vector<std::string_view> plain;
+    for (int round = 0; round < 2000; ++round) {
+        std::string payload(rng() % 90, ' ');
+        for (char& c : payload)
+            c = alphabet[rng() % sizeof alphabet];
+        splitDecodedFields(payload, ',', scratch, fast);
+        splitFields(payload, plain);
+        ASSERT_EQ(fast.size(), plain.size()) << payload;
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ(fast[i], decodeNumber(plain[i], ',')) << payload << " field " << i;
+    }
 }
 
 TEST(Message, ClientFrameHasFourItemsAndTheTrailingHash)
