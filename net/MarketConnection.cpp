@@ -74,6 +74,14 @@ void MarketConnection::sendRazidiMessage(const QString& strHeader, const QString
 void MarketConnection::wsRazidi_DataArrival(std::string_view bytes)
 {
     const bool dropped = cutter_.feed(bytes, [this](std::string_view payload) {
+        if (queuedBytes_ + payload.size() > queueCap) {
+            if (!queueOverflowWarned_)
+                qCWarning(lcConnection) << "more than" << queueCap
+                                        << "bytes of messages wait for the dispatcher; dropping new ones";
+            queueOverflowWarned_ = true;
+            return;
+        }
+        queuedBytes_ += payload.size();
         msgQueue_.emplace_back(payload);
     });
     if (dropped)
@@ -89,8 +97,10 @@ void MarketConnection::processQueue()
         processingQueue_ = true;
         if (sink_)
             sink_->ProcessMessage(msgQueue_.front());
+        queuedBytes_ -= msgQueue_.front().size();
         msgQueue_.pop_front();
     }
+    queueOverflowWarned_ = false;
     processingQueue_ = true;
     if (sink_)
         sink_->reDrawRazidis();

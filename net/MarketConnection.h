@@ -33,6 +33,10 @@ class MarketConnection final : public QObject {
 
 public:
     static constexpr int sendLimit = 9;
+    // Bytes of payloads waiting for the dispatcher. While a handler shows a
+    // message box the server may keep sending; past this, new payloads are
+    // dropped rather than held.
+    static constexpr std::size_t queueCap = 64u * 1024u * 1024u;
 
     MarketConnection(Prompter& prompter, const classLocale& locale, QObject* parent = nullptr);
 
@@ -56,6 +60,7 @@ public:
     bool sendLimited() const { return sendCount_ > sendLimit; }
     bool processingQueue() const { return processingQueue_; }
     std::size_t queuedMessages() const { return msgQueue_.size(); }
+    std::size_t queuedBytes() const { return queuedBytes_; }
     std::string_view recvBuffer() const { return cutter_.pending(); }
 
     // Text items of the catalogue formatted with a leading blank for
@@ -79,6 +84,8 @@ private:
     QTcpSocket socket_;
     wire::FrameCutter cutter_;
     std::deque<std::string> msgQueue_;
+    std::size_t queuedBytes_ = 0;
+    bool queueOverflowWarned_ = false;
     bool processingQueue_ = false;
     std::int32_t msgNumber_ = 0;
     int sendCount_ = 0;

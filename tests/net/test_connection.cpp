@@ -21,12 +21,20 @@ public:
         handled.emplace_back(payload);
         if (payload == "a#1#yield")
             connection.wsRazidi_DataArrival("!b#2#x|!c#3#y|");
+        if (payload == "flood#1") {
+            // A flood while the handler waits on the trader: what is held stays bounded.
+            const std::string frame = "!f#2#" + std::string(1024 * 1024, 'x') + "|";
+            for (int i = 0; i < 80; ++i)
+                connection.wsRazidi_DataArrival(frame);
+            heldDuringFlood = connection.queuedBytes();
+        }
     }
     void reDrawRazidis() override { ++redraws; }
 
     MarketConnection& connection;
     std::vector<std::string> handled;
     int redraws = 0;
+    std::size_t heldDuringFlood = 0;
 };
 
 // A connected pair on loopback.
@@ -71,6 +79,21 @@ private Q_SLOTS:
         QCOMPARE(sink.redraws, 1);
         QVERIFY(!c.processingQueue());
         QCOMPARE(c.queuedMessages(), std::size_t(0));
+    }
+
+    void aFloodDuringAHandlerIsBounded()
+    {
+        test::ScriptedPrompter prompter;
+        classLocale locale(QLocale::c());
+        MarketConnection c(prompter, locale);
+        RecordingSink sink(c);
+        c.setSink(&sink);
+        c.wsRazidi_DataArrival("!flood#1|");
+        QVERIFY(sink.heldDuringFlood <= MarketConnection::queueCap);
+        QVERIFY(sink.heldDuringFlood > MarketConnection::queueCap / 2);
+        QCOMPARE(c.queuedBytes(), std::size_t(0));
+        c.wsRazidi_DataArrival("!after#3#ok|");
+        QCOMPARE(sink.handled.back(), std::string("after#3#ok"));
     }
 
     void nineSendsThenTheLimit()
