@@ -79,14 +79,15 @@ void frmRazidi::addShortcut(const QKeySequence& keys, const QString& action, voi
 // Submit Ask.
 bool frmRazidi::orderBoxKey(QObject* box, QEvent* event)
 {
-    const auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence pressed(key->keyCombination());
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         const auto ours = findChildren<QShortcut*>();
         return std::any_of(ours.cbegin(), ours.cend(), [&](const QShortcut* s) { return s->key() == pressed; });
     }
-    if (box != txtQty || event->type() != QEvent::KeyPress
-        || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+    if (box != txtQty || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     (key->modifiers() & Qt::ShiftModifier ? cmdAsk : cmdBid)->click();
     return true;
