@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "info/summary/GridWindowStyle.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -33,6 +38,24 @@ void markFixedCells(QTableWidget& grid, int fixedRows, int fixedColumns)
         for (int c = 0; c < grid.columnCount(); ++c)
             if (r < fixedRows || c < fixedColumns)
                 gridCell(grid, r, c)->setBackground(titleBrush);
+}
+
+QAction* addNamedAction(QWidget& menu, const char* name, const QString& caption)
+{
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+QMenu* addFileAndEditMenus(QMainWindow& window)
+{
+    QMenu* mnuFile = window.menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QObject::connect(addNamedAction(*mnuFile, "mnuFileClose", QStringLiteral("C&lose")), &QAction::triggered,
+                     &window, &QWidget::hide);
+    QMenu* mnuEdit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    return mnuEdit;
 }
 
 }  // namespace orb

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class QAction;
+class QMainWindow;
+class QMenu;
+class QString;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -17,5 +21,12 @@ QTableWidgetItem* gridCell(QTableWidget& grid, int row, int column);
 // Gives the first `fixedRows` rows and `fixedColumns` columns the look of
 // title cells.
 void markFixedCells(QTableWidget& grid, int fixedRows, int fixedColumns);
+
+// The menus the summary windows share: File with Close (which hides the
+// window) and an empty Edit menu, returned for the window's own entries.
+QMenu* addFileAndEditMenus(QMainWindow& window);
+
+// A menu or menu-bar entry with its objectName.
+QAction* addNamedAction(QWidget& menu, const char* name, const QString& caption);
 
 }  // namespace orb

@@ -26,21 +26,11 @@ frmExperimentDisplay::frmExperimentDisplay(ErrorReporter& reporter, QWidget* par
     Grid1_ = makeTextGrid(central);
     Grid1_->setGeometry(twipsRect(60, 60, 7000, 4000));
 
-    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* mnuFileClose = mnuFile->addAction(QStringLiteral("C&lose"));
-    mnuFileClose->setObjectName(QStringLiteral("mnuFileClose"));
-    connect(mnuFileClose, &QAction::triggered, this, &QWidget::hide);
-
-    QMenu* mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    QAction* mnuEditCopy = mnuEdit->addAction(QStringLiteral("&Copy"));
-    mnuEditCopy->setObjectName(QStringLiteral("mnuEditCopy"));
-    connect(mnuEditCopy, &QAction::triggered, this, &frmExperimentDisplay::mnuEditCopy_Click);
-
-    QAction* mnuColWidth = menuBar()->addAction(QStringLiteral("Column&Width"));
-    mnuColWidth->setObjectName(QStringLiteral("mnuColWidth"));
-    connect(mnuColWidth, &QAction::triggered, this, &frmExperimentDisplay::mnuColWidth_Click);
+    QMenu* mnuEdit = addFileAndEditMenus(*this);
+    connect(addNamedAction(*mnuEdit, "mnuEditCopy", QStringLiteral("&Copy")), &QAction::triggered, this,
+            &frmExperimentDisplay::mnuEditCopy_Click);
+    connect(addNamedAction(*menuBar(), "mnuColWidth", QStringLiteral("Column&Width")), &QAction::triggered, this,
+            &frmExperimentDisplay::mnuColWidth_Click);
 
     resize(twips(7500), twips(5000));
 }

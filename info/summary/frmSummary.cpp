@@ -29,20 +29,11 @@ frmSummary::frmSummary(const QWidget* fontSource, ErrorReporter& reporter, QWidg
     Grid1_ = makeTextGrid(central);
     Grid1_->move(twips(60), twips(60));
 
-    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* mnuFileClose = mnuFile->addAction(QStringLiteral("C&lose"));
-    mnuFileClose->setObjectName(QStringLiteral("mnuFileClose"));
-    connect(mnuFileClose, &QAction::triggered, this, &QWidget::hide);
-
-    QMenu* mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    QAction* mnuEditCopyAll = mnuEdit->addAction(QStringLiteral("&Copy All"));
-    mnuEditCopyAll->setObjectName(QStringLiteral("mnuEditCopyAll"));
-    connect(mnuEditCopyAll, &QAction::triggered, this, &frmSummary::mnuEditCopyAll_Click);
-    QAction* mnuResizeCols = mnuEdit->addAction(QStringLiteral("&Resize Columns"));
-    mnuResizeCols->setObjectName(QStringLiteral("mnuResizeCols"));
-    connect(mnuResizeCols, &QAction::triggered, this, &frmSummary::mnuResizeCols_Click);
+    QMenu* mnuEdit = addFileAndEditMenus(*this);
+    connect(addNamedAction(*mnuEdit, "mnuEditCopyAll", QStringLiteral("&Copy All")), &QAction::triggered, this,
+            &frmSummary::mnuEditCopyAll_Click);
+    connect(addNamedAction(*mnuEdit, "mnuResizeCols", QStringLiteral("&Resize Columns")), &QAction::triggered, this,
+            &frmSummary::mnuResizeCols_Click);
 
     resize(twips(9000), twips(4500));
 }
