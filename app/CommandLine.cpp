@@ -16,8 +16,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                   QStringLiteral("address"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Market server port (26888)."),
                                   QStringLiteral("port"));
-    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Trading name."),
-                                  QStringLiteral("name"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Trading name."), QStringLiteral("name"));
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Password."),
                                       QStringLiteral("password"));
     const QCommandLineOption connect(QStringLiteral("connect"),
@@ -26,11 +25,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
         QStringLiteral("calculator"),
         QStringLiteral("Open one calculator without a market: option, treasury, futures or financial."),
         QStringLiteral("kind"));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                        QStringLiteral("Save the windows as a PNG, then quit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption after(QStringLiteral("after"),
-                                   QStringLiteral("Seconds before the screenshot (5)."),
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"), QStringLiteral("Save the windows as a PNG, then quit."), QStringLiteral("file"));
+    const QCommandLineOption after(QStringLiteral("after"), QStringLiteral("Seconds before the screenshot (5)."),
                                    QStringLiteral("seconds"), QStringLiteral("5"));
     parser.addOptions({host, port, name, password, connect, calculator, screenshot, after});
     parser.process(arguments);

@@ -14,10 +14,10 @@ struct CommandLine {
     QString name;
     QString password;
     bool connect = false;
-    QString calculator;      // option, treasury, futures or financial
-    QString screenshot;      // PNG file
+    QString calculator;  // option, treasury, futures or financial
+    QString screenshot;  // PNG file
     int afterSeconds = 5;
-    QString error;           // set when the command line cannot be used
+    QString error;  // set when the command line cannot be used
 };
 
 // arguments as the program received them, the program's name first.

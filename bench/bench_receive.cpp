@@ -36,7 +36,7 @@ int main()
 
     auto t0 = clock::now();
     std::size_t marks = 0;
-    for (const char* p = buffer.data(), *end = p + buffer.size();
+    for (const char *p = buffer.data(), *end = p + buffer.size();
          (p = static_cast<const char*>(std::memchr(p, '|', static_cast<std::size_t>(end - p)))); ++p)
         ++marks;
     const double memchrSec = std::chrono::duration<double>(clock::now() - t0).count();

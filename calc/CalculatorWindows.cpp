@@ -36,18 +36,10 @@ QWidget& CalculatorWindows::window(Kind kind)
     if (slot)
         return *slot;
     switch (kind) {
-    case Kind::Option:
-        slot = std::make_unique<opcalc>(prompter_, reporter_);
-        break;
-    case Kind::Treasury:
-        slot = std::make_unique<TCalc1>(prompter_, reporter_);
-        break;
-    case Kind::Futures:
-        slot = std::make_unique<orbFutFrm>(prompter_);
-        break;
-    case Kind::Financial:
-        slot = std::make_unique<calcs>(prompter_, reporter_);
-        break;
+    case Kind::Option: slot = std::make_unique<opcalc>(prompter_, reporter_); break;
+    case Kind::Treasury: slot = std::make_unique<TCalc1>(prompter_, reporter_); break;
+    case Kind::Futures: slot = std::make_unique<orbFutFrm>(prompter_); break;
+    case Kind::Financial: slot = std::make_unique<calcs>(prompter_, reporter_); break;
     case Kind::Keypad: {
         // The keypad alone is its own window: hiding panels cannot be undone.
         auto keypad = std::make_unique<calcs>(prompter_, reporter_);

@@ -6,7 +6,7 @@
 namespace orb {
 
 // Gives a new control the name tests and the window's own code look it up by.
-template <class Widget>
+template<class Widget>
 Widget* named(Widget* widget, const QString& name)
 {
     widget->setObjectName(name);

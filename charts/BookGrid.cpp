@@ -71,8 +71,7 @@ void colourBookGrid(QTableWidget& grid, const classLocale& locale)
     const std::vector<BookLevel> levels = levelsOf(grid);
     const std::vector<Rgb> colours = bookLevelColours(levels, locale);
     for (int r = 0; r < static_cast<int>(colours.size()); ++r)
-        for (int c = 0; c < columns; ++c)
-        {
+        for (int c = 0; c < columns; ++c) {
             const Rgb colour = colours[static_cast<std::size_t>(r)];
             cellItem(grid, r, c)->setBackground(QColor(colour.r, colour.g, colour.b));
         }

@@ -6,8 +6,8 @@
 
 namespace orb {
 
-GraphForms::GraphForms(SeriesLookup prices, MarketValueSeries& marketValue,
-                       const QString& tradingName, const classLocale& locale)
+GraphForms::GraphForms(SeriesLookup prices, MarketValueSeries& marketValue, const QString& tradingName,
+                       const classLocale& locale)
     : prices_(std::move(prices))
     , tradingName_(tradingName)
     , locale_(locale)
@@ -33,8 +33,8 @@ frmRazidiGraph* GraphForms::form(int security)
     if (forms_.size() < static_cast<std::size_t>(security))
         forms_.resize(static_cast<std::size_t>(security));
     auto& slot = forms_[static_cast<std::size_t>(security) - 1];
-    slot = std::make_unique<frmRazidiGraph>([lookup = prices_, security] { return lookup(security); },
-                                            tradingName_, locale_);
+    slot = std::make_unique<frmRazidiGraph>([lookup = prices_, security] { return lookup(security); }, tradingName_,
+                                            locale_);
     slot->setMainChart(mainChart_);
     slot->applyShowGraphs(showGraphs_);
     return slot.get();

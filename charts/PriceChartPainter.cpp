@@ -18,8 +18,8 @@ void paintGridLines(QPainter& painter, const PlotMapping& mapping, YRange range,
     }
 }
 
-void paintSeriesLine(QPainter& painter, std::span<const float> values,
-                     const PlotMapping& mapping, const QColor& colour, LineRaster& scratch)
+void paintSeriesLine(QPainter& painter, std::span<const float> values, const PlotMapping& mapping, const QColor& colour,
+                     LineRaster& scratch)
 {
     rasterLine(values, mapping, scratch);
     if (scratch.empty())
@@ -49,8 +49,8 @@ void paintSeriesLine(QPainter& painter, std::span<const float> values,
     }
 }
 
-void paintPriceChart(QPainter& painter, const QSize& size, const QColor& background,
-                     const PriceSeries* series, const ChartFrame& frame, LineRaster& scratch)
+void paintPriceChart(QPainter& painter, const QSize& size, const QColor& background, const PriceSeries* series,
+                     const ChartFrame& frame, LineRaster& scratch)
 {
     painter.fillRect(QRect(QPoint(0, 0), size), background);
     if (!series)

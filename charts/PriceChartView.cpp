@@ -55,8 +55,7 @@ PlotMapping PriceChartView::mapping() const
     return {shown ? shown->points() : 0, frame_.range, width(), height()};
 }
 
-void PriceChartView::setAxisCaptions(const QString& high, const QString& low,
-                                     const QString& first, const QString& last)
+void PriceChartView::setAxisCaptions(const QString& high, const QString& low, const QString& first, const QString& last)
 {
     Q_EMIT axisCaptionsChanged(high, low, first, last);
 }

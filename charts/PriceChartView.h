@@ -33,13 +33,11 @@ public:
     // The trading window's captions round its small chart: `gphLabel` 0..3
     // (top and bottom of the range, first and last point) and the legend
     // `Label1` items. Only a chart drawn in main-window mode sets them.
-    void setAxisCaptions(const QString& high, const QString& low, const QString& first,
-                         const QString& last);
+    void setAxisCaptions(const QString& high, const QString& low, const QString& first, const QString& last);
     void setLegendCaption(int index, const QString& caption);
 
 Q_SIGNALS:
-    void axisCaptionsChanged(const QString& high, const QString& low, const QString& first,
-                             const QString& last);
+    void axisCaptionsChanged(const QString& high, const QString& low, const QString& first, const QString& last);
     void legendCaptionChanged(int index, const QString& caption);
 
 protected:

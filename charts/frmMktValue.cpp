@@ -27,8 +27,16 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    void present(YRange range) { range_ = range; update(); }
-    void clearPicture() { range_.reset(); update(); }
+    void present(YRange range)
+    {
+        range_ = range;
+        update();
+    }
+    void clearPicture()
+    {
+        range_.reset();
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -96,7 +104,10 @@ void frmMktValue::buildControls()
     });
 }
 
-void frmMktValue::clear() { pbox_->clearPicture(); }
+void frmMktValue::clear()
+{
+    pbox_->clearPicture();
+}
 
 void frmMktValue::fillTable()
 {
@@ -108,8 +119,7 @@ void frmMktValue::fillTable()
     for (std::size_t period = 1; period < reports.size(); ++period) {
         if (!reports[period].reported)
             continue;
-        const QStringList texts = {QString::number(period),
-                                   formatGeneral(reports[period].mktValue, separator),
+        const QStringList texts = {QString::number(period), formatGeneral(reports[period].mktValue, separator),
                                    formatGeneral(reports[period].impliedGradeCash, separator)};
         for (int c = 0; c < 3; ++c)
             Grid1_->setItem(static_cast<int>(period) - 1, c, new QTableWidgetItem(texts[c]));

@@ -40,15 +40,11 @@ constexpr std::array<const char*, 6> legendCaptions = {"Bid", "Ask", "Last", "b-
 std::vector<SeriesId> seriesOf(frmRazidiGraph::PlotMode mode)
 {
     switch (mode) {
-    case frmRazidiGraph::PlotMode::BidAskLast:
-        return {SeriesId::Bid, SeriesId::Ask, SeriesId::Last};
-    case frmRazidiGraph::PlotMode::VWAPs:
-        return {SeriesId::BuyVWAP, SeriesId::SellVWAP, SeriesId::MktVWAP};
+    case frmRazidiGraph::PlotMode::BidAskLast: return {SeriesId::Bid, SeriesId::Ask, SeriesId::Last};
+    case frmRazidiGraph::PlotMode::VWAPs: return {SeriesId::BuyVWAP, SeriesId::SellVWAP, SeriesId::MktVWAP};
     case frmRazidiGraph::PlotMode::All:
-        return {SeriesId::Bid, SeriesId::Ask, SeriesId::Last,
-                SeriesId::BuyVWAP, SeriesId::SellVWAP, SeriesId::MktVWAP};
-    case frmRazidiGraph::PlotMode::Spread:
-        return {SeriesId::Spread};
+        return {SeriesId::Bid, SeriesId::Ask, SeriesId::Last, SeriesId::BuyVWAP, SeriesId::SellVWAP, SeriesId::MktVWAP};
+    case frmRazidiGraph::PlotMode::Spread: return {SeriesId::Spread};
     }
     return {};
 }
@@ -63,8 +59,8 @@ float lastPlotted(std::span<const float> values)
 
 }  // namespace
 
-frmRazidiGraph::frmRazidiGraph(SeriesSource series, const QString& tradingName,
-                               const classLocale& locale, QWidget* parent)
+frmRazidiGraph::frmRazidiGraph(SeriesSource series, const QString& tradingName, const classLocale& locale,
+                               QWidget* parent)
     : QMainWindow(parent)
     , series_(std::move(series))
     , tradingName_(tradingName)
@@ -130,8 +126,7 @@ void frmRazidiGraph::buildControls()
 
 void frmRazidiGraph::buildMenus()
 {
-    const auto addItem = [this](QMenu* menu, const char* name, const QString& caption,
-                                bool checkable) {
+    const auto addItem = [this](QMenu* menu, const char* name, const QString& caption, bool checkable) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(checkable);
@@ -141,8 +136,7 @@ void frmRazidiGraph::buildMenus()
     QMenu* mnuPlot = menuBar()->addMenu(QStringLiteral("&Plot"));
     mnuPlot->setObjectName(QStringLiteral("mnuPlot"));
     mnuPlotBidAskLast_ = addItem(mnuPlot, "mnuPlotBidAskLast", QStringLiteral("&Bid, Ask, Last"), true);
-    mnuPlotVWAPs_ = addItem(mnuPlot, "mnuPlotVWAPs",
-                            QStringLiteral("My Buy, My Sell, and Market &VWAP"), true);
+    mnuPlotVWAPs_ = addItem(mnuPlot, "mnuPlotVWAPs", QStringLiteral("My Buy, My Sell, and Market &VWAP"), true);
     mnuPlotAll_ = addItem(mnuPlot, "mnuPlotAll", QStringLiteral("&Plot All"), true);
     mnuPlotSpread_ = addItem(mnuPlot, "mnuPlotSpread", QStringLiteral("Bid-Ask &Spread"), true);
     mnuPlotBidAskLast_->setChecked(true);
@@ -195,7 +189,10 @@ void frmRazidiGraph::chooseScale(bool automatic)
     mnuScaleManual_->setChecked(!automatic);
 }
 
-bool frmRazidiGraph::automaticScale() const { return mnuScaleAutomatic_->isChecked(); }
+bool frmRazidiGraph::automaticScale() const
+{
+    return mnuScaleAutomatic_->isChecked();
+}
 
 void frmRazidiGraph::showEntireBook(bool entire)
 {
@@ -219,7 +216,10 @@ bool frmRazidiGraph::drawMainFlag() const
     return series && series->revision() != mainDrawnRevision_;
 }
 
-void frmRazidiGraph::clear() { pbox_->clearPicture(); }
+void frmRazidiGraph::clear()
+{
+    pbox_->clearPicture();
+}
 
 YRange frmRazidiGraph::drawRange(const PriceSeries& series, bool boolMainDisplay) const
 {
@@ -259,9 +259,8 @@ void frmRazidiGraph::drawMain(const PriceSeries& series)
 {
     const QChar separator = locale_.decimalSeparator();
     const YRange range = drawRange(series, true);
-    mainChart_->setAxisCaptions(formatFixed(range.high, 2, separator),
-                                formatFixed(range.low, 2, separator), QStringLiteral("1"),
-                                QString::number(series.points()));
+    mainChart_->setAxisCaptions(formatFixed(range.high, 2, separator), formatFixed(range.low, 2, separator),
+                                QStringLiteral("1"), QString::number(series.points()));
     ChartFrame frame{range, {}};
     if (mainSpread_) {
         frame.lines.push_back({SeriesId::Spread, chartColours::mainLegend[1]});
@@ -271,8 +270,7 @@ void frmRazidiGraph::drawMain(const PriceSeries& series)
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto id = static_cast<SeriesId>(i);
             frame.lines.push_back({id, chartColours::mainLegend[i]});
-            mainChart_->setLegendCaption(static_cast<int>(i),
-                                         caption(series, id, QString::fromLatin1(names[i])));
+            mainChart_->setLegendCaption(static_cast<int>(i), caption(series, id, QString::fromLatin1(names[i])));
         }
     }
     mainChart_->present(series_, std::move(frame));
@@ -309,10 +307,22 @@ void frmRazidiGraph::showBook(BookSide side, std::span<const BookLevel> levels)
     }
 }
 
-void frmRazidiGraph::createMyBidBook() { copyOwnRows(*grdBid_, *grdMyBid_, tradingName_); }
-void frmRazidiGraph::createMyAskBook() { copyOwnRows(*grdAsk_, *grdMyAsk_, tradingName_); }
-void frmRazidiGraph::bidColors() { colourBookGrid(*grdBid_, locale_); }
-void frmRazidiGraph::askColors() { colourBookGrid(*grdAsk_, locale_); }
+void frmRazidiGraph::createMyBidBook()
+{
+    copyOwnRows(*grdBid_, *grdMyBid_, tradingName_);
+}
+void frmRazidiGraph::createMyAskBook()
+{
+    copyOwnRows(*grdAsk_, *grdMyAsk_, tradingName_);
+}
+void frmRazidiGraph::bidColors()
+{
+    colourBookGrid(*grdBid_, locale_);
+}
+void frmRazidiGraph::askColors()
+{
+    colourBookGrid(*grdAsk_, locale_);
+}
 
 void frmRazidiGraph::hideBook()
 {
@@ -360,11 +370,8 @@ bool frmRazidiGraph::eventFilter(QObject* watched, QEvent* event)
                 showPointUnderMouse(mouse->position().toPoint());
             break;
         }
-        case QEvent::MouseButtonRelease:
-            lblPoint_->clear();
-            break;
-        default:
-            break;
+        case QEvent::MouseButtonRelease: lblPoint_->clear(); break;
+        default: break;
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -376,8 +383,7 @@ void frmRazidiGraph::showPointUnderMouse(const QPoint& position)
     if (!mapping.valid())
         return;
     const QChar separator = locale_.decimalSeparator();
-    lblPoint_->setText(formatFixed(std::round(mapping.pointAt(position.x())), 0, separator)
-                       + QLatin1Char(',')
+    lblPoint_->setText(formatFixed(std::round(mapping.pointAt(position.x())), 0, separator) + QLatin1Char(',')
                        + formatFixed(mapping.valueAt(position.y()), 2, separator));
 }
 

@@ -68,8 +68,8 @@ void frmRazidiGraph::layoutControls()
     grdMyAsk_->setGeometry(grdAsk_->geometry());
     const int infoLeft = margin + 2 * gridWidth + 200;
     for (std::size_t i = 0; i < infoLabels_.size(); ++i)
-        infoLabels_[i]->setGeometry(twipsRect(infoLeft, gridTop + static_cast<int>(i) * (infoHeight + 15),
-                                              infoWidth, infoHeight));
+        infoLabels_[i]->setGeometry(
+            twipsRect(infoLeft, gridTop + static_cast<int>(i) * (infoHeight + 15), infoWidth, infoHeight));
 }
 
 }  // namespace orb

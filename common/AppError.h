@@ -12,16 +12,18 @@ namespace orb {
 // report shows as a general error).
 struct AppError : std::runtime_error {
     enum Number : int {
-        General = 5,          // invalid procedure call or argument
+        General = 5,  // invalid procedure call or argument
         FileNotFound = 53,
         LibraryLoad = 48,
         TypeMismatch = 13,
-        MissingRow = 340,     // a security row that was never built
+        MissingRow = 340,  // a security row that was never built
         Application = 1000,
     };
 
     AppError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number(number), description(description)
+        : std::runtime_error(description.toStdString())
+        , number(number)
+        , description(description)
     {
     }
 

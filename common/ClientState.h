@@ -23,8 +23,8 @@ namespace orb {
 struct SessionState {
     QString tradingName;
     QString razidiNumber;
-    QString serverAddress;         // the login window's address, for the caption
-    QString windowCaption;         // trading window caption
+    QString serverAddress;  // the login window's address, for the caption
+    QString windowCaption;  // trading window caption
     QString lblTradNameCaption;
 };
 
@@ -33,7 +33,7 @@ struct SessionState {
 struct DirtyMarks {
     bool window = false;
     bool anyRow = false;
-    std::vector<std::uint8_t> rows;   // index = security number, 0 the header
+    std::vector<std::uint8_t> rows;  // index = security number, 0 the header
 
     void markWindow() { window = true; }
     void markRow(int i)
@@ -66,7 +66,7 @@ struct Flags {
     bool manualEntry = false;
     bool isPRazidi = false;
     bool replayRunning = false;
-    bool demonMarketRunning = false;   // the program trader's "market is running"
+    bool demonMarketRunning = false;  // the program trader's "market is running"
 };
 
 // Display options the server switches.
@@ -79,7 +79,7 @@ struct DisplayOptions {
     bool htmlInfoMode = false;
     bool messagingEnabled = false;
     qint16 infoTableLimit = 20;
-    QString currencySign;   // "$" while the dollar-sign option is on
+    QString currencySign;  // "$" while the dollar-sign option is on
 };
 
 struct ClientState {
@@ -93,7 +93,7 @@ struct ClientState {
     TradeHistory history;
     MarketValueSeries marketValue;
     SummaryTable summary;
-    SummaryDisplays summaryDisplays;   // summary and experiment windows' requests
+    SummaryDisplays summaryDisplays;  // summary and experiment windows' requests
     DirtyMarks dirty;
 
     // Security s for a change the trading window must show; nullptr when

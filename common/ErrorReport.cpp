@@ -22,12 +22,9 @@ const std::array<std::pair<const char*, const char*>, 4> libraries = {{
 QString standardText(const AppError& error)
 {
     switch (error.number) {
-    case AppError::General:
-        return QStringLiteral("Invalid procedure call or argument: ") + error.description;
-    case AppError::TypeMismatch:
-        return QStringLiteral("Type mismatch: ") + error.description;
-    default:
-        return error.description;
+    case AppError::General: return QStringLiteral("Invalid procedure call or argument: ") + error.description;
+    case AppError::TypeMismatch: return QStringLiteral("Type mismatch: ") + error.description;
+    default: return error.description;
     }
 }
 
@@ -49,8 +46,7 @@ void ErrorReporter::reportError(const AppError& error)
         prompter_.tell(QStringLiteral("An error has occurred. If the program does not continue "
                                       "normally, please report this error, and the circumstances "
                                       "surrounding it, to ")
-                           % supportAddress % QStringLiteral(".  The system error is: ")
-                           % standardText(error),
+                           % supportAddress % QStringLiteral(".  The system error is: ") % standardText(error),
                        PromptIcon::Critical);
         prompter_.setBusy(false);
         return;

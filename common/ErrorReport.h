@@ -26,7 +26,8 @@ public:
 class ErrorReporter {
 public:
     ErrorReporter(Prompter& prompter, RequiredFileDownloader& downloader)
-        : prompter_(prompter), downloader_(downloader)
+        : prompter_(prompter)
+        , downloader_(downloader)
     {
     }
 

@@ -40,8 +40,7 @@ public:
         ask({text, title, icon, PromptButtons::Ok});
     }
     bool confirm(const QString& text, PromptButtons buttons = PromptButtons::YesNo,
-                 PromptIcon icon = PromptIcon::Question,
-                 const QString& title = QStringLiteral("Orbmarket"))
+                 PromptIcon icon = PromptIcon::Question, const QString& title = QStringLiteral("Orbmarket"))
     {
         const auto a = ask({text, title, icon, buttons});
         return a == PromptAnswer::Yes || a == PromptAnswer::Ok || a == PromptAnswer::Retry;

@@ -22,7 +22,7 @@ struct SlistDeleter {
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 constexpr long connectTimeoutSeconds = 15;
-constexpr long stallSeconds = 30;   // abort when under 1 byte/s for this long
+constexpr long stallSeconds = 30;  // abort when under 1 byte/s for this long
 
 // The user's proxy exceptions, with loopback always among them.
 QByteArray noProxyList()
@@ -58,7 +58,7 @@ size_t writeToMemory(char* ptr, size_t size, size_t count, void* user)
     auto* sink = static_cast<MemorySink*>(user);
     const size_t n = size * count;
     if (sink->data.size() + static_cast<qint64>(n) > sink->maxBytes)
-        return 0;   // makes curl fail the transfer
+        return 0;  // makes curl fail the transfer
     sink->data.append(ptr, static_cast<qsizetype>(n));
     return n;
 }

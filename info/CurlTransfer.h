@@ -24,7 +24,7 @@ struct HttpRequest {
 struct HttpResult {
     enum class Outcome { Ok, NoHandle, NotOpened };
     Outcome outcome = Outcome::NotOpened;
-    QByteArray body;   // exactly the bytes received; empty unless Ok
+    QByteArray body;  // exactly the bytes received; empty unless Ok
 };
 
 // The body of whatever the server answers, error pages included.

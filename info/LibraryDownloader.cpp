@@ -39,8 +39,8 @@ QString LibraryDownloader::targetDirectory() const
 bool LibraryDownloader::downloadRequiredFile(const QString& fileName)
 {
     // Only a bare file name: the name must not steer the file elsewhere.
-    if (fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName
-        || fileName == QLatin1String("..") || fileName == QLatin1String("."))
+    if (fileName.isEmpty() || QFileInfo(fileName).fileName() != fileName || fileName == QLatin1String("..")
+        || fileName == QLatin1String("."))
         return false;
     const QString dir = targetDirectory();
     if (dir.isEmpty())

@@ -25,8 +25,7 @@ QString orbFTP::userName()
 
 QString orbFTP::password(bool defaultServer)
 {
-    return defaultServer ? firstWord % QLatin1Char('!') % secondWord
-                         : secondWord % QLatin1Char('!') % firstWord;
+    return defaultServer ? firstWord % QLatin1Char('!') % secondWord : secondWord % QLatin1Char('!') % firstWord;
 }
 
 QByteArray orbFTP::GetUrlSource(const QString& sURL)
@@ -45,15 +44,14 @@ bool orbFTP::getFile(const QString& strFileName, const QString& strStoreName)
     return fetch(defaultServer_.host, strFileName, strStoreName, password(true), false);
 }
 
-bool orbFTP::getCases(const QString& strFileName, const QString& strStoreName,
-                      const QString& strSiteName)
+bool orbFTP::getCases(const QString& strFileName, const QString& strStoreName, const QString& strSiteName)
 {
     const bool isDefault = strSiteName.compare(defaultServer_.host, Qt::CaseInsensitive) == 0;
     return fetch(strSiteName, strFileName, strStoreName, password(isDefault), true);
 }
 
-bool orbFTP::fetch(const QString& host, const QString& strFileName, const QString& strStoreName,
-                   const QString& pass, bool ascii)
+bool orbFTP::fetch(const QString& host, const QString& strFileName, const QString& strStoreName, const QString& pass,
+                   bool ascii)
 {
     QSaveFile target(strStoreName);
     if (!target.open(QIODevice::WriteOnly))
@@ -66,7 +64,7 @@ bool orbFTP::fetch(const QString& host, const QString& strFileName, const QStrin
     request.password = pass;
     request.ascii = ascii;
     if (!curl::ftpGet(request, target) || !target.commit())
-        return false;   // the temporary file is removed with target
+        return false;  // the temporary file is removed with target
     storedFileName_ = strStoreName;
     return true;
 }

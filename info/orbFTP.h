@@ -50,8 +50,8 @@ public:
 private:
     // Writes to a temporary file beside strStoreName and renames it only when
     // the whole file arrived, so a failed fetch changes nothing.
-    bool fetch(const QString& host, const QString& strFileName, const QString& strStoreName,
-               const QString& password, bool ascii);
+    bool fetch(const QString& host, const QString& strFileName, const QString& strStoreName, const QString& password,
+               bool ascii);
 
     FileServer defaultServer_;
     QString storedFileName_;

@@ -121,11 +121,11 @@ bool isBlank(std::string_view text)
 }  // namespace
 
 namespace handlers {
-void recognised(DispatchContext&, const Message&) {}
+void recognised(DispatchContext&, const Message&) { }
 }  // namespace handlers
 
-Dispatcher::Dispatcher(ClientState& state, MarketConnection& connection, Prompter& prompter,
-                       ErrorReporter& reporter, const classLocale& locale, QObject* parent)
+Dispatcher::Dispatcher(ClientState& state, MarketConnection& connection, Prompter& prompter, ErrorReporter& reporter,
+                       const classLocale& locale, QObject* parent)
     : QObject(parent)
     , state_(state)
     , reporter_(reporter)

@@ -40,8 +40,8 @@ class Dispatcher final : public QObject {
     Q_DISABLE_COPY_MOVE(Dispatcher)
 
 public:
-    Dispatcher(ClientState& state, MarketConnection& connection, Prompter& prompter,
-               ErrorReporter& reporter, const classLocale& locale, QObject* parent = nullptr);
+    Dispatcher(ClientState& state, MarketConnection& connection, Prompter& prompter, ErrorReporter& reporter,
+               const classLocale& locale, QObject* parent = nullptr);
 
     void ProcessMessage(std::string_view payload);
 

@@ -36,9 +36,8 @@ void MarketConnection::resetSendCount()
         Q_EMIT sendLimitChanged(false);
 }
 
-void MarketConnection::sendRazidiMessage(const QString& strHeader, const QString& strItem1,
-                                         const QString& strItem2, const QString& strItem3,
-                                         const QString& strItem4)
+void MarketConnection::sendRazidiMessage(const QString& strHeader, const QString& strItem1, const QString& strItem2,
+                                         const QString& strItem3, const QString& strItem4)
 {
     ++sendCount_;
     if (sendLimited()) {
@@ -56,10 +55,10 @@ void MarketConnection::sendRazidiMessage(const QString& strHeader, const QString
     const QByteArray bytes(frame.data(), static_cast<qsizetype>(frame.size()));
 
     if (!isConnected()) {
-        const bool again = prompter_.confirm(
-            QStringLiteral("There has been a network interruption.  You need to log in again.  "
-                           "Do you want to attempt to login automatically?"),
-            PromptButtons::YesNo, PromptIcon::Question);
+        const bool again =
+            prompter_.confirm(QStringLiteral("There has been a network interruption.  You need to log in again.  "
+                                             "Do you want to attempt to login automatically?"),
+                              PromptButtons::YesNo, PromptIcon::Question);
         if (again) {
             socket_.abort();
             Q_EMIT reloginRequested();

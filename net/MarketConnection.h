@@ -47,9 +47,8 @@ public:
 
     // Numbers and sends one message with exactly four items; refused silently
     // past the send limit; a send without a connection offers a new login.
-    void sendRazidiMessage(const QString& strHeader, const QString& strItem1,
-                           const QString& strItem2 = {}, const QString& strItem3 = {},
-                           const QString& strItem4 = {});
+    void sendRazidiMessage(const QString& strHeader, const QString& strItem1, const QString& strItem2 = {},
+                           const QString& strItem3 = {}, const QString& strItem4 = {});
     void resetSendCount();
 
     // The data-arrival handler: bytes as read from the socket.

@@ -12,7 +12,10 @@ namespace orb {
 // header, 1 the message number, 2 and up the items.
 class Message {
 public:
-    explicit Message(QStringList fields) : fields_(std::move(fields)) {}
+    explicit Message(QStringList fields)
+        : fields_(std::move(fields))
+    {
+    }
 
     const QString& header() const { return fields_.front(); }
     qsizetype size() const { return fields_.size(); }
@@ -22,8 +25,7 @@ public:
     const QString& item(qsizetype i) const
     {
         if (i >= fields_.size())
-            throw AppError(AppError::General,
-                           QStringLiteral("Message \"%1\" has no item %2").arg(header()).arg(i));
+            throw AppError(AppError::General, QStringLiteral("Message \"%1\" has no item %2").arg(header()).arg(i));
         return fields_[i];
     }
     // Item i, or empty text when the message is shorter.

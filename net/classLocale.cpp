@@ -22,15 +22,13 @@ classLocale::classLocale(const QLocale& locale)
 bool classLocale::isNumeric(const QString& text) const
 {
     const QByteArray bytes = text.toLatin1();
-    return wire::looksNumeric({bytes.constData(), static_cast<std::size_t>(bytes.size())},
-                              wireSeparator());
+    return wire::looksNumeric({bytes.constData(), static_cast<std::size_t>(bytes.size())}, wireSeparator());
 }
 
 bool classLocale::toNumber(const QString& text, double& value) const
 {
     const QByteArray bytes = text.toLatin1();
-    return wire::parseNumber({bytes.constData(), static_cast<std::size_t>(bytes.size())},
-                             wireSeparator(), value);
+    return wire::parseNumber({bytes.constData(), static_cast<std::size_t>(bytes.size())}, wireSeparator(), value);
 }
 
 QString classLocale::convertFromDecimal(const QString& str1) const

@@ -77,32 +77,24 @@ ORBOP32_API const char* orbopLastMessage(void);
 
 // European (Black-Scholes with a continuous yield). vega per unit of sigma, theta per year.
 ORBOP32_API double bsop(int16_t cp, double r, double T, double K, double S, double sigma, double q);
-ORBOP32_API double delta(int16_t cp, double r, double T, double K, double S, double sigma,
-                         double q);
-ORBOP32_API double theta(int16_t cp, double r, double T, double K, double S, double sigma,
-                         double q);
-ORBOP32_API double bsGamma(double r, double T, double K, double S, double sigma, double q)
-    ORBOP32_SYMBOL("gamma");
+ORBOP32_API double delta(int16_t cp, double r, double T, double K, double S, double sigma, double q);
+ORBOP32_API double theta(int16_t cp, double r, double T, double K, double S, double sigma, double q);
+ORBOP32_API double bsGamma(double r, double T, double K, double S, double sigma, double q) ORBOP32_SYMBOL("gamma");
 ORBOP32_API double vega(double r, double T, double K, double S, double sigma, double q);
 // Implied volatility from the European price V, starting at sigma, to the given accuracy in
 // sigma within maxit iterations (the calculator passes 1E-05 and 100). Negative: no convergence.
-ORBOP32_API double impvol(int16_t cp, double r, double T, double K, double S, double sigma,
-                          double accuracy, double V, double q, int16_t maxit);
+ORBOP32_API double impvol(int16_t cp, double r, double T, double K, double S, double sigma, double accuracy, double V,
+                          double q, int16_t maxit);
 
 // American, Barone-Adesi-Whaley approximation. The greeks are central differences of the
 // approximation's price. bawvol: implied sigma (start sigma), -1 when none is found. The
 // approximation is not defined for negative r: those calls are refused.
 ORBOP32_API double baw(int16_t cp, double S, double r, double T, double K, double sigma, double q);
-ORBOP32_API double bawvol(int16_t cp, double S, double r, double T, double K, double sigma,
-                          double q, double V);
-ORBOP32_API double bawdel(int16_t cp, double S, double r, double T, double K, double sigma,
-                          double q);
-ORBOP32_API double bawgam(int16_t cp, double S, double r, double T, double K, double sigma,
-                          double q);
-ORBOP32_API double bawvega(int16_t cp, double S, double r, double T, double K, double sigma,
-                           double q);
-ORBOP32_API double bawtheta(int16_t cp, double S, double r, double T, double K, double sigma,
-                            double q);
+ORBOP32_API double bawvol(int16_t cp, double S, double r, double T, double K, double sigma, double q, double V);
+ORBOP32_API double bawdel(int16_t cp, double S, double r, double T, double K, double sigma, double q);
+ORBOP32_API double bawgam(int16_t cp, double S, double r, double T, double K, double sigma, double q);
+ORBOP32_API double bawvega(int16_t cp, double S, double r, double T, double K, double sigma, double q);
+ORBOP32_API double bawtheta(int16_t cp, double S, double r, double T, double K, double sigma, double q);
 
 // Lattices take 1 to 5000 steps, grids 5000 points a side at most (the calculator stays within
 // 1000); larger ones are refused rather than left to run for minutes.
@@ -114,18 +106,18 @@ ORBOP32_API double bawtheta(int16_t cp, double S, double r, double T, double K, 
 ORBOP32_API double amcall(int16_t n, const double* pr, double* res);
 ORBOP32_API double amput(int16_t n, const double* pr, double* res);
 // Binomial implied volatility (start sigma). 0 or less: not found.
-ORBOP32_API double binvol(int16_t cp, int16_t n, double S, double K, double sigma, double r,
-                          double T, double q, double V);
+ORBOP32_API double binvol(int16_t cp, int16_t n, double S, double K, double sigma, double r, double T, double q,
+                          double V);
 
 // Up factor u of an n-step American lattice (d = 1/u, up probability (R - d)/(u - d), discount
 // 1/R per step) whose price matches V, searched from the given u by Newton steps with a
 // difference step of h (the calculator passes 0.001) and bisection when a step leaves the bracket,
 // until the price is within tol of V or after maxit prices. Negative: no convergence, its magnitude
 // the last u tried. T is not used by the lattice (u and R already carry it); it must be positive.
-ORBOP32_API double cbinud(int16_t n, double S, double K, double u, double R, double T, double V,
-                          double h, int16_t maxit, double tol);
-ORBOP32_API double pbinud(int16_t n, double S, double K, double u, double R, double T, double V,
-                          double h, int16_t maxit, double tol);
+ORBOP32_API double cbinud(int16_t n, double S, double K, double u, double R, double T, double V, double h,
+                          int16_t maxit, double tol);
+ORBOP32_API double pbinud(int16_t n, double S, double K, double u, double R, double T, double V, double h,
+                          int16_t maxit, double tol);
 
 // American, finite differences (QuantLib's Douglas scheme in ln S) on assetGrid x timeGrid points,
 // the asset grid ending exactly at maxPrice, which must lie above S. assetGrid at least 3,
@@ -135,20 +127,18 @@ ORBOP32_API double pbinud(int16_t n, double S, double K, double u, double R, dou
 // cleanit has nothing left to free and leaves orbopLastMessage() as it was; both are kept for
 // the calculator's calling sequence).
 ORBOP32_API int16_t setdif(int16_t assetGrid, double maxPrice);
-ORBOP32_API double findif(int16_t cp, double r, double T, double K, double S, double sigma,
-                          double q, int16_t assetGrid, int16_t timeGrid, double maxPrice);
+ORBOP32_API double findif(int16_t cp, double r, double T, double K, double S, double sigma, double q, int16_t assetGrid,
+                          int16_t timeGrid, double maxPrice);
 // Implied volatility (start sigma) to tol in sigma within maxit prices. 0 or less: failed.
-ORBOP32_API double difvol(int16_t cp, double r, double T, double K, double S, double sigma,
-                          double q, int16_t assetGrid, int16_t timeGrid, double maxPrice, double V,
-                          int16_t maxit, double tol);
+ORBOP32_API double difvol(int16_t cp, double r, double T, double K, double S, double sigma, double q, int16_t assetGrid,
+                          int16_t timeGrid, double maxPrice, double V, int16_t maxit, double tol);
 ORBOP32_API void cleanit(void);
 
 // American, trinomial lattice of n steps on pr (own lattice: moment-matched in ln S, the node
 // spacing widened when needed so that no branch probability is negative). mode: ORBOP_TRINO_*.
 // Returns 0, or negative when refused (then res 0 is -1 and res 1 to 4 NaN for ORBOP_TRINO_PRICE,
 // res 5 is -1 for ORBOP_TRINO_IMPLIED).
-ORBOP32_API int16_t CallTrino(int16_t cp, const double* pr, int16_t mode, double V, int16_t n,
-                              double* res);
+ORBOP32_API int16_t CallTrino(int16_t cp, const double* pr, int16_t mode, double V, int16_t n, double* res);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -13,8 +13,7 @@ namespace {
 bool sameLevels(const std::vector<BookLevel>& a, const std::vector<BookLevel>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BookLevel& x, const BookLevel& y) {
-        return x.hidden == y.hidden && x.price == y.price && x.quantity == y.quantity
-               && x.traderId == y.traderId;
+        return x.hidden == y.hidden && x.price == y.price && x.quantity == y.quantity && x.traderId == y.traderId;
     });
 }
 

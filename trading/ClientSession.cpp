@@ -11,8 +11,7 @@
 
 namespace orb {
 
-ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale,
-                             LoginSettings loginSettings)
+ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings)
     : prompter_(prompter)
     , locale_(locale)
     , reporter_(prompter, downloader_)
@@ -104,14 +103,12 @@ void ClientSession::wireLogin()
         trading->syncFromState();
         trading->show();
     });
-    QObject::connect(&dispatcher_, &Dispatcher::loginRefused, loginWindow,
-                     [trading, loginWindow](bool restore) {
-                         trading->hide();
-                         loginWindow->showLoginWindow(restore);
-                     });
+    QObject::connect(&dispatcher_, &Dispatcher::loginRefused, loginWindow, [trading, loginWindow](bool restore) {
+        trading->hide();
+        loginWindow->showLoginWindow(restore);
+    });
     QObject::connect(&dispatcher_, &Dispatcher::exitRequested, login, [login] { login->endProgram(0); });
-    QObject::connect(&connection_, &MarketConnection::reloginRequested, loginWindow,
-                     &frmRazidiLogin::pressConnect);
+    QObject::connect(&connection_, &MarketConnection::reloginRequested, loginWindow, &frmRazidiLogin::pressConnect);
     new CloseGuard(*trading, [login] { return login->leaveTradingWindow(true); });
 }
 

@@ -33,8 +33,8 @@ public:
     using QuitCallback = LoginController::QuitCallback;
 
     // quit ends the program (empty: leave the application's event loop).
-    explicit ClientSession(Prompter& prompter, QuitCallback quit = {},
-                           const QLocale& locale = QLocale(), LoginSettings loginSettings = {});
+    explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
+                           LoginSettings loginSettings = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }

@@ -44,10 +44,13 @@ inline constexpr std::array<ImageArray, 6> images = {{
 
 inline constexpr int headerTop = 60;
 inline constexpr int rowHeight = 260;
-inline constexpr int rowSpacing = 25;   // between one element and the next
+inline constexpr int rowSpacing = 25;  // between one element and the next
 inline constexpr int imageWidth = 300;
 
 // Top of row i before scrolling.
-constexpr int rowTop(int i) { return headerTop + i * (rowHeight + rowSpacing); }
+constexpr int rowTop(int i)
+{
+    return headerTop + i * (rowHeight + rowSpacing);
+}
 
 }  // namespace orb::rowarrays

@@ -12,9 +12,9 @@ class CalculatorWindows;
 
 // What the Support menu's window entries open; the session supplies them.
 struct SupportActions {
-    std::function<void()> showSupport;      // the selected security's chart window
-    std::function<void()> marketValue;      // the market value chart
-    std::function<void()> tradingSummary;   // the trading summary window
+    std::function<void()> showSupport;     // the selected security's chart window
+    std::function<void()> marketValue;     // the market value chart
+    std::function<void()> tradingSummary;  // the trading summary window
 };
 
 // The trading window's Support menu: the chart window of the selected

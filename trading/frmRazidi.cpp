@@ -9,8 +9,8 @@
 
 namespace orb {
 
-frmRazidi::frmRazidi(ClientState& state, MarketConnection& connection, Dispatcher& dispatcher,
-                     Prompter& prompter, const classLocale& locale, QWidget* parent)
+frmRazidi::frmRazidi(ClientState& state, MarketConnection& connection, Dispatcher& dispatcher, Prompter& prompter,
+                     const classLocale& locale, QWidget* parent)
     : QMainWindow(parent)
     , state_(state)
     , connection_(connection)

@@ -42,8 +42,8 @@ class frmRazidi final : public QMainWindow, public MessageSink {
     Q_DISABLE_COPY_MOVE(frmRazidi)
 
 public:
-    frmRazidi(ClientState& state, MarketConnection& connection, Dispatcher& dispatcher,
-              Prompter& prompter, const classLocale& locale, QWidget* parent = nullptr);
+    frmRazidi(ClientState& state, MarketConnection& connection, Dispatcher& dispatcher, Prompter& prompter,
+              const classLocale& locale, QWidget* parent = nullptr);
     ~frmRazidi() override;
 
     void ProcessMessage(std::string_view payload) override;
@@ -54,8 +54,8 @@ public:
 
     // The twelve controls of one security row (element i of each array).
     struct RowControls {
-        std::array<QLabel*, 6> labels{};   // name, bid, ask, unit, last, payoff
-        std::array<QLabel*, 6> images{};   // bid up, take bid, ask down, take ask, margin buy, margin sell
+        std::array<QLabel*, 6> labels{};  // name, bid, ask, unit, last, payoff
+        std::array<QLabel*, 6> images{};  // bid up, take bid, ask down, take ask, margin buy, margin sell
     };
 
     // Order actions reachable from the keyboard, as the shortcut sheet lists them.
@@ -153,7 +153,7 @@ private:
 
     QFrame* FrameRazidi = nullptr;
     QScrollBar* VScroll1 = nullptr;
-    std::vector<RowControls> rows_;   // rows_[0] is the header
+    std::vector<RowControls> rows_;  // rows_[0] is the header
     std::array<QPixmap, 6> glyphs_;
 
     QFrame* Frame1 = nullptr;
@@ -179,8 +179,8 @@ private:
     QTableWidget* grdAsk = nullptr;
     QTableWidget* grdHistory = nullptr;
     PriceChartView* pbox = nullptr;
-    std::array<QLabel*, 4> gphLabel{};   // range top and bottom, first and last point
-    std::array<QLabel*, 3> Label1{};     // legend: bid, ask (or spread), last
+    std::array<QLabel*, 4> gphLabel{};  // range top and bottom, first and last point
+    std::array<QLabel*, 3> Label1{};    // legend: bid, ask (or spread), last
 
     QLineEdit* txtPrice = nullptr;
     QLineEdit* txtQty = nullptr;

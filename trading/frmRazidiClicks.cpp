@@ -81,10 +81,22 @@ bool frmRazidi::rowClicked(QObject* watched, QEvent* event)
                 switch (static_cast<Image>(k)) {
                 case BidUp: orders_.bidUp(security, right); break;
                 case AskDown: orders_.askDown(security, right); break;
-                case TakeBid: if (!right) orders_.takeBid(security); break;
-                case TakeAsk: if (!right) orders_.takeAsk(security); break;
-                case MarginBuy: if (!right) orders_.marginBuy(security); break;
-                case MarginSell: if (!right) orders_.marginSell(security); break;
+                case TakeBid:
+                    if (!right)
+                        orders_.takeBid(security);
+                    break;
+                case TakeAsk:
+                    if (!right)
+                        orders_.takeAsk(security);
+                    break;
+                case MarginBuy:
+                    if (!right)
+                        orders_.marginBuy(security);
+                    break;
+                case MarginSell:
+                    if (!right)
+                        orders_.marginSell(security);
+                    break;
                 }
             });
             return true;

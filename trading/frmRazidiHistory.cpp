@@ -11,7 +11,7 @@
 namespace orb {
 namespace {
 
-constexpr int designRows = 200;   // fixed row included
+constexpr int designRows = 200;  // fixed row included
 
 }  // namespace
 

@@ -36,8 +36,7 @@ void frmRazidi::installShortcuts()
                 &frmRazidi::lowerAskByTick);
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), QStringLiteral("Clear All your bids and asks"),
                 &frmRazidi::pressClearAll);
-    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), QStringLiteral("Next security"),
-                &frmRazidi::nextSecurity);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), QStringLiteral("Next security"), &frmRazidi::nextSecurity);
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), QStringLiteral("Previous security"),
                 &frmRazidi::previousSecurity);
 
@@ -93,9 +92,18 @@ bool frmRazidi::orderBoxKey(QObject* box, QEvent* event)
     return true;
 }
 
-void frmRazidi::pressBuy() { cmdBuy->click(); }
-void frmRazidi::pressSell() { cmdSell->click(); }
-void frmRazidi::pressClearAll() { cmdClearAll->click(); }
+void frmRazidi::pressBuy()
+{
+    cmdBuy->click();
+}
+void frmRazidi::pressSell()
+{
+    cmdSell->click();
+}
+void frmRazidi::pressClearAll()
+{
+    cmdClearAll->click();
+}
 
 // The margin images of the selected security's row.
 void frmRazidi::marginBuyKey()
@@ -118,8 +126,14 @@ void frmRazidi::lowerAskByTick()
     cmdLowerAsk[static_cast<std::size_t>(stepForTick(state_.window.tickSize))]->click();
 }
 
-void frmRazidi::nextSecurity() { selectNeighbour(1); }
-void frmRazidi::previousSecurity() { selectNeighbour(-1); }
+void frmRazidi::nextSecurity()
+{
+    selectNeighbour(1);
+}
+void frmRazidi::previousSecurity()
+{
+    selectNeighbour(-1);
+}
 
 // Steps the selection within 1..n; with none selected, the first or last.
 void frmRazidi::selectNeighbour(int step)

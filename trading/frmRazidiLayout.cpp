@@ -33,8 +33,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, QRect geometry, const QS
     return l;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QString& toolTip, QRect geometry)
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& toolTip,
+                        QRect geometry)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -45,8 +45,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 // A grid with one fixed row (the horizontal header), no fixed column and
 // fixed column widths: a live grid never sizes itself to its contents.
-QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& titles, int rows,
-                       QRect geometry)
+QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& titles, int rows, QRect geometry)
 {
     auto* g = new QTableWidget(rows - 1, static_cast<int>(titles.size()), parent);
     g->setObjectName(name);
@@ -130,15 +129,14 @@ void frmRazidi::buildSecurityTable(QWidget* parent)
     constexpr int scrollTop = rowarrays::headerTop;
     VScroll1 = new QScrollBar(Qt::Vertical, FrameRazidi);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(twipsRect(frameWidth - scrollWidth - 60, scrollTop, scrollWidth,
-                                    frameRazidiHeight - scrollTop - 50));
+    VScroll1->setGeometry(
+        twipsRect(frameWidth - scrollWidth - 60, scrollTop, scrollWidth, frameRazidiHeight - scrollTop - 50));
     VScroll1->setSingleStep(10 * 15);
     VScroll1->setPageStep(10 * 10 * 15);
     updateScrollRange();
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmRazidi::scrollRows);
 
-    lblSecNameRight = makeLabel(parent, QStringLiteral("lblSecNameRight"),
-                                twipsRect(12120, 960, 2160, labelHeight));
+    lblSecNameRight = makeLabel(parent, QStringLiteral("lblSecNameRight"), twipsRect(12120, 960, 2160, labelHeight));
     lblInfo = new QPlainTextEdit(parent);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setReadOnly(true);
@@ -154,8 +152,7 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
     Frame1->setAutoFillBackground(true);
 
     makeLabel(Frame1, QStringLiteral("Label2"), twipsRect(120, 270, 1000, labelHeight), QStringLiteral("Price"));
-    makeLabel(Frame1, QStringLiteral("lblQtyOf"), twipsRect(120, 630, 1000, labelHeight),
-              QStringLiteral("Quantity"));
+    makeLabel(Frame1, QStringLiteral("lblQtyOf"), twipsRect(120, 630, 1000, labelHeight), QStringLiteral("Quantity"));
     auto* txtPrice = new QLineEdit(Frame1);
     txtPrice->setObjectName(QStringLiteral("txtPrice"));
     txtPrice->setToolTip(QStringLiteral("Enter the price here as a decimal"));
@@ -183,11 +180,9 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
                          twipsRect(3960, 600, 1320, buttonHeight));
 
     static const std::array<const char*, 3> raise = {"Raise  .01", "Raise 0.1", "Raise 1.0"};
-    static const std::array<const char*, 3> raiseTips = {"Raise bid by 0.01", "Raise bid by 0.1",
-                                                         "Raise bid by 1"};
+    static const std::array<const char*, 3> raiseTips = {"Raise bid by 0.01", "Raise bid by 0.1", "Raise bid by 1"};
     static const std::array<const char*, 3> lower = {"Lower 0.01", "Lower 0.1", "Lower 1.0"};
-    static const std::array<const char*, 3> lowerTips = {"Lower ask by .01", "Lower ask by .1",
-                                                         "Lower ask by 1"};
+    static const std::array<const char*, 3> lowerTips = {"Lower ask by .01", "Lower ask by .1", "Lower ask by 1"};
     for (int k = 0; k < 3; ++k) {
         const auto uk = static_cast<std::size_t>(k);
         makeButton(Frame1, QStringLiteral("cmdRaiseBid_%1").arg(k), QString::fromLatin1(raise[uk]),
@@ -199,15 +194,13 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
                QStringLiteral("Clear all your bids on the security"), twipsRect(3300, 1020, 1000, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdClearAsk"), QStringLiteral("Clear Asks"),
                QStringLiteral("Clear all your asks on the security"), twipsRect(3300, 1400, 1000, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdClearAll"), QStringLiteral("Clear All"), {},
-               twipsRect(4360, 1020, 920, 710));
+    makeButton(Frame1, QStringLiteral("cmdClearAll"), QStringLiteral("Clear All"), {}, twipsRect(4360, 1020, 920, 710));
     makeButton(Frame1, QStringLiteral("cmdExercise"), QStringLiteral("Exercise Options"),
-               QStringLiteral("Exercise options on the selected security"),
-               twipsRect(120, 1860, 1600, buttonHeight));
+               QStringLiteral("Exercise options on the selected security"), twipsRect(120, 1860, 1600, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdCashout"), QStringLiteral("Cash Out"),
                QStringLiteral("Cash Out at the Default Price"), twipsRect(1840, 1860, 1100, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdTransfer"), QStringLiteral("Transfer"),
-               QStringLiteral("Transfer Security"), twipsRect(3060, 1860, 1100, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdTransfer"), QStringLiteral("Transfer"), QStringLiteral("Transfer Security"),
+               twipsRect(3060, 1860, 1100, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdPrivateTrade"), QStringLiteral("Private Trade"),
                QStringLiteral("This allows you to execute an off-market trade with another trader."),
                twipsRect(120, 2280, 2000, buttonHeight));
@@ -215,10 +208,10 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
 
 void frmRazidi::buildBookAndHistory(QWidget* parent)
 {
-    grdBid = makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"},
-                          twipsRect(5640, 4500, 2700, 1800));
-    grdAsk = makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"},
-                          twipsRect(8460, 4500, 2700, 1800));
+    grdBid =
+        makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"}, twipsRect(5640, 4500, 2700, 1800));
+    grdAsk =
+        makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"}, twipsRect(8460, 4500, 2700, 1800));
     lblMktVWAP = makeLabel(parent, QStringLiteral("lblMktVWAP"), twipsRect(5640, 6420, 2700, labelHeight));
     lblBuyVWAP = makeLabel(parent, QStringLiteral("lblBuyVWAP"), twipsRect(8460, 6420, 2700, labelHeight));
     lblSellVWAP = makeLabel(parent, QStringLiteral("lblSellVWAP"), twipsRect(11280, 6420, 3000, labelHeight));
@@ -233,8 +226,8 @@ void frmRazidi::buildSmallChart(QWidget* parent)
     pbox->setObjectName(QStringLiteral("pbox"));
     pbox->setGeometry(twipsRect(11280, 4500, 3000, 1320));
     for (int k = 0; k < 4; ++k)
-        gphLabel[static_cast<std::size_t>(k)] = makeLabel(
-            parent, QStringLiteral("gphLabel_%1").arg(k), twipsRect(11280 + k * 750, 5850, 720, labelHeight));
+        gphLabel[static_cast<std::size_t>(k)] =
+            makeLabel(parent, QStringLiteral("gphLabel_%1").arg(k), twipsRect(11280 + k * 750, 5850, 720, labelHeight));
     const std::array<const char*, 3> legend = {"Bid", "Ask", "Last"};
     for (int k = 0; k < 3; ++k) {
         const auto uk = static_cast<std::size_t>(k);
@@ -258,8 +251,7 @@ void frmRazidi::buildSmallChart(QWidget* parent)
 
 void frmRazidi::applyShowGraphs(bool showGraphs)
 {
-    for (QWidget* control : {static_cast<QWidget*>(grdBid), static_cast<QWidget*>(grdAsk),
-                             static_cast<QWidget*>(pbox)})
+    for (QWidget* control : {static_cast<QWidget*>(grdBid), static_cast<QWidget*>(grdAsk), static_cast<QWidget*>(pbox)})
         control->setVisible(showGraphs);
     for (QLabel* label : gphLabel)
         label->setVisible(showGraphs);

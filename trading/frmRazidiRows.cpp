@@ -49,18 +49,18 @@ QPixmap drawGlyph(std::size_t kind)
         p.drawText(QRect(0, 0, glyphSize, glyphSize), Qt::AlignCenter, QString::fromLatin1(letter));
     };
     switch (kind) {
-    case 0: triangle(bidColour, true); break;    // raise bid
-    case 1: disc(bidColour, "S"); break;         // sell to the bid
-    case 2: triangle(askColour, false); break;   // lower ask
-    case 3: disc(askColour, "B"); break;         // buy at the ask
-    case 4: disc(marginColour, "+"); break;      // margin buy
-    default: disc(marginColour, "-"); break;     // margin sell, short sale
+    case 0: triangle(bidColour, true); break;   // raise bid
+    case 1: disc(bidColour, "S"); break;        // sell to the bid
+    case 2: triangle(askColour, false); break;  // lower ask
+    case 3: disc(askColour, "B"); break;        // buy at the ask
+    case 4: disc(marginColour, "+"); break;     // margin buy
+    default: disc(marginColour, "-"); break;    // margin sell, short sale
     }
     return pixmap;
 }
 
 // Every control of a row, labels then images.
-template <typename F>
+template<typename F>
 void forEachControl(const frmRazidi::RowControls& row, F&& f)
 {
     for (QLabel* l : row.labels)
@@ -92,8 +92,7 @@ void frmRazidi::buildRow(int i)
         auto* l = new QLabel(FrameRazidi);
         l->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(a.name)).arg(i));
         l->setGeometry(element0 ? element0->images[k]->geometry()
-                                : twipsRect(a.left, rowarrays::headerTop, rowarrays::imageWidth,
-                                            rowarrays::rowHeight));
+                                : twipsRect(a.left, rowarrays::headerTop, rowarrays::imageWidth, rowarrays::rowHeight));
         l->setAlignment(Qt::AlignCenter);
         if (i > 0)
             l->setPixmap(glyphs_[k]);

@@ -14,7 +14,10 @@
 namespace orb {
 namespace {
 
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(Rgb c)
+{
+    return QColor(c.r, c.g, c.b);
+}
 
 void setTextIfChanged(QAbstractButton* button, const QString& text)
 {
@@ -74,8 +77,8 @@ void frmRazidi::showLabel(QLabel* label, const LabelText& text)
 
 void frmRazidi::syncRow(int i)
 {
-    const SecurityRow* row = i == 0 ? &state_.securities.header()
-                                    : (state_.securities.at(i) ? &state_.securities.at(i)->row : nullptr);
+    const SecurityRow* row =
+        i == 0 ? &state_.securities.header() : (state_.securities.at(i) ? &state_.securities.at(i)->row : nullptr);
     if (!row || static_cast<std::size_t>(i) >= rows_.size())
         return;
     const RowControls& controls = rows_[static_cast<std::size_t>(i)];

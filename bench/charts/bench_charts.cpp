@@ -34,9 +34,9 @@ namespace {
 
 struct Options {
     int securities = 10;
-    int rate = 1000;          // messages (points) per second per security
-    int points = 36000;       // length of the period
-    int shownWindows = 10;    // chart windows on screen
+    int rate = 1000;        // messages (points) per second per security
+    int points = 36000;     // length of the period
+    int shownWindows = 10;  // chart windows on screen
 };
 
 Options parse(const QCoreApplication& app)
@@ -49,8 +49,8 @@ Options parse(const QCoreApplication& app)
     const QCommandLineOption windows("windows", "Chart windows shown.", "n", "10");
     parser.addOptions({securities, rate, points, windows});
     parser.process(app);
-    return {parser.value(securities).toInt(), parser.value(rate).toInt(),
-            parser.value(points).toInt(), parser.value(windows).toInt()};
+    return {parser.value(securities).toInt(), parser.value(rate).toInt(), parser.value(points).toInt(),
+            parser.value(windows).toInt()};
 }
 
 double percentile(std::vector<double> values, double p)
@@ -127,9 +127,11 @@ int main(int argc, char** argv)
         s.initialize(options.points);
     MarketValueSeries marketValue;
     marketValue.initialize(options.points);
-    GraphForms forms([&series](int s) {
-        return s >= 1 && s <= static_cast<int>(series.size()) ? &series[static_cast<std::size_t>(s) - 1] : nullptr;
-    }, marketValue, tradingName, locale);
+    GraphForms forms(
+        [&series](int s) {
+            return s >= 1 && s <= static_cast<int>(series.size()) ? &series[static_cast<std::size_t>(s) - 1] : nullptr;
+        },
+        marketValue, tradingName, locale);
 
     QWidget tradingWindow;
     tradingWindow.resize(420, 220);
@@ -161,8 +163,8 @@ int main(int argc, char** argv)
     feed.setTimerType(Qt::PreciseTimer);
     feed.setInterval(1);
     QObject::connect(&feed, &QTimer::timeout, [&] {
-        const long long due = std::min<long long>(
-            clock.nsecsElapsed() * options.rate / 1'000'000'000 * options.securities, total);
+        const long long due =
+            std::min<long long>(clock.nsecsElapsed() * options.rate / 1'000'000'000 * options.securities, total);
         if (sent >= due)
             return;
         for (; sent < due; ++sent) {
@@ -211,20 +213,21 @@ int main(int argc, char** argv)
     const double cpu = cpuSeconds() - cpuBefore;
 
     std::printf("platform %s, %d securities x %d messages/s, %d points, %d chart windows shown\n",
-                qPrintable(QGuiApplication::platformName()), options.securities, options.rate,
-                options.points, options.shownWindows);
+                qPrintable(QGuiApplication::platformName()), options.securities, options.rate, options.points,
+                options.shownWindows);
     std::printf("run %.1f s, %lld messages\n", seconds, sent);
     for (const auto& [group, times] : app.paintMs()) {
         const int views = app.views().at(group);
         std::printf("%-13s %5.1f frames/s per view (%d views), repaint mean %.3f ms p99 %.3f ms max %.3f ms\n",
-                    qPrintable(group), static_cast<double>(times.size()) / views / seconds,
-                    views, std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size()),
+                    qPrintable(group), static_cast<double>(times.size()) / views / seconds, views,
+                    std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size()),
                     percentile(times, 0.99), percentile(times, 1.0));
     }
     std::printf("CPU %.0f %% of one core\n", 100.0 * cpu / seconds);
-    std::printf("5 ms probe lateness p50 %.2f ms p99 %.2f ms max %.2f ms (idle before the feed: p50 %.2f ms p99 %.2f ms)\n",
-                percentile(lateMs, 0.5), percentile(lateMs, 0.99), percentile(lateMs, 1.0),
-                percentile(idleLateMs, 0.5), percentile(idleLateMs, 0.99));
+    std::printf(
+        "5 ms probe lateness p50 %.2f ms p99 %.2f ms max %.2f ms (idle before the feed: p50 %.2f ms p99 %.2f ms)\n",
+        percentile(lateMs, 0.5), percentile(lateMs, 0.99), percentile(lateMs, 1.0), percentile(idleLateMs, 0.5),
+        percentile(idleLateMs, 0.99));
     std::printf("resident memory %.1f MB now, %.1f MB peak\n", static_cast<double>(statusKiB("VmRSS:")) / 1024.0,
                 static_cast<double>(statusKiB("VmHWM:")) / 1024.0);
     return 0;

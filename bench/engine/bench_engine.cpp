@@ -49,7 +49,9 @@ MarketConfig benchConfig()
 std::vector<Command> orderFlow(std::uint64_t seed)
 {
     std::mt19937_64 random(seed);
-    auto pick = [&random](std::int64_t n) { return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(n)); };
+    auto pick = [&random](std::int64_t n) {
+        return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(n));
+    };
     std::vector<Price> mid(kSecurities + 1, toPrice(100));
     const Price tick = toPrice(0.01);
     std::vector<Command> flow;
@@ -122,14 +124,14 @@ void throughput(const std::vector<Command>& flow)
         engine.bookSide(s, Side::Ask, rows);
         resting += rows.size();
     }
-    std::printf("throughput: %.2f M orders/s wall, %.2f M orders/s of CPU time (%zu orders in %.3f s, %.0f %% of a core), "
-                "%.2f M trades/s, %.1f events/order, %.1f %% refused (clears with nothing to cancel), "
-                "%zu orders resting at the end\n",
-                static_cast<double>(flow.size()) / seconds / 1e6, static_cast<double>(flow.size()) / cpu / 1e6,
-                flow.size(), seconds, 100.0 * cpu / seconds,
-                static_cast<double>(tally.trades) / seconds / 1e6,
-                static_cast<double>(tally.events) / static_cast<double>(flow.size()),
-                100.0 * static_cast<double>(tally.refused) / static_cast<double>(flow.size()), resting);
+    std::printf(
+        "throughput: %.2f M orders/s wall, %.2f M orders/s of CPU time (%zu orders in %.3f s, %.0f %% of a core), "
+        "%.2f M trades/s, %.1f events/order, %.1f %% refused (clears with nothing to cancel), "
+        "%zu orders resting at the end\n",
+        static_cast<double>(flow.size()) / seconds / 1e6, static_cast<double>(flow.size()) / cpu / 1e6, flow.size(),
+        seconds, 100.0 * cpu / seconds, static_cast<double>(tally.trades) / seconds / 1e6,
+        static_cast<double>(tally.events) / static_cast<double>(flow.size()),
+        100.0 * static_cast<double>(tally.refused) / static_cast<double>(flow.size()), resting);
 }
 
 // Each order's own time in the engine, back to back. Not a latency (a
@@ -146,7 +148,9 @@ void serviceTime(const std::vector<Command>& flow)
         nanos[i] = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - before).count();
     }
     std::sort(nanos.begin(), nanos.end());
-    auto at = [&nanos](double q) { return static_cast<double>(nanos[static_cast<std::size_t>(q * static_cast<double>(nanos.size() - 1))]) / 1000.0; };
+    auto at = [&nanos](double q) {
+        return static_cast<double>(nanos[static_cast<std::size_t>(q * static_cast<double>(nanos.size() - 1))]) / 1000.0;
+    };
     std::printf("service time per order: p50 %.2f us, p99 %.2f us, p99.9 %.2f us\n", at(0.5), at(0.99), at(0.999));
 }
 
@@ -159,7 +163,8 @@ void latency(const std::vector<Command>& flow, double ordersPerSecond)
     const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
     for (std::size_t i = 0; i < flow.size(); ++i) {
-        const auto planned = start + std::chrono::nanoseconds(static_cast<std::int64_t>(static_cast<double>(i) * interval));
+        const auto planned =
+            start + std::chrono::nanoseconds(static_cast<std::int64_t>(static_cast<double>(i) * interval));
         while (Clock::now() < planned) {
         }
         tally.count(engine.execute(flow[i]));
@@ -167,7 +172,9 @@ void latency(const std::vector<Command>& flow, double ordersPerSecond)
     }
     const double share = (cpuSeconds() - cpuStart) / std::chrono::duration<double>(Clock::now() - start).count();
     std::sort(nanos.begin(), nanos.end());
-    auto at = [&nanos](double q) { return static_cast<double>(nanos[static_cast<std::size_t>(q * static_cast<double>(nanos.size() - 1))]) / 1000.0; };
+    auto at = [&nanos](double q) {
+        return static_cast<double>(nanos[static_cast<std::size_t>(q * static_cast<double>(nanos.size() - 1))]) / 1000.0;
+    };
     std::printf("latency at %.1f M orders/s offered: p50 %.2f us, p99 %.2f us, p99.9 %.2f us, max %.1f us "
                 "(the thread had %.0f %% of a core)\n",
                 ordersPerSecond / 1e6, at(0.5), at(0.99), at(0.999), at(1.0), 100.0 * share);

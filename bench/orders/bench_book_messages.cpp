@@ -26,7 +26,7 @@ constexpr int messages = 20000;
 struct SilentPrompter final : orb::Prompter {
     orb::PromptAnswer ask(const orb::PromptRequest&) override { return orb::PromptAnswer::Ok; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    void setBusy(bool) override {}
+    void setBusy(bool) override { }
 };
 
 std::string wirePrice(int cents)
@@ -77,7 +77,7 @@ std::vector<std::string> feed(int count, long& number)
         } else {
             header = "last";
             items = s + '#' + wirePrice(9900 + static_cast<int>(rng() % 200)) + (rng() % 2 ? "+" : "-") + "#^"
-                    + std::to_string(1 + rng() % 100) + "#^100'25#^" + std::to_string(rng() % 100000);
+                + std::to_string(1 + rng() % 100) + "#^100'25#^" + std::to_string(rng() % 100000);
         }
         out.push_back('!' + header + '#' + std::to_string(++number) + items + '|');
     }

@@ -17,17 +17,20 @@ constexpr double S = 50, K = 50, r = 0.1, T = 1.0, sigma = 0.25, q = 0.0, top = 
 constexpr double kTargetVol = 0.3;
 const double pr[ORBOP_PR_SIZE] = {S, sigma, r, T, K, q};
 
-double priceOfPutAt(double vol, int steps) {
+double priceOfPutAt(double vol, int steps)
+{
     double at[ORBOP_PR_SIZE] = {S, vol, r, T, K, q}, res[ORBOP_RES_SIZE];
     return amput(int16_t(steps), at, res);
 }
 
-void BlackScholesPrice(benchmark::State& state) {
+void BlackScholesPrice(benchmark::State& state)
+{
     for (auto _ : state)
         benchmark::DoNotOptimize(bsop(ORBOP_CALL, r, T, K, S, sigma, q));
 }
 
-void BlackScholesFourGreeks(benchmark::State& state) {
+void BlackScholesFourGreeks(benchmark::State& state)
+{
     for (auto _ : state) {
         benchmark::DoNotOptimize(delta(ORBOP_CALL, r, T, K, S, sigma, q));
         benchmark::DoNotOptimize(bsGamma(r, T, K, S, sigma, q));
@@ -36,18 +39,21 @@ void BlackScholesFourGreeks(benchmark::State& state) {
     }
 }
 
-void BlackScholesImpliedVol(benchmark::State& state) {
+void BlackScholesImpliedVol(benchmark::State& state)
+{
     const double V = bsop(ORBOP_CALL, r, T, K, S, kTargetVol, q);
     for (auto _ : state)
         benchmark::DoNotOptimize(impvol(ORBOP_CALL, r, T, K, S, sigma, 1e-5, V, q, 100));
 }
 
-void BaroneAdesiWhaley(benchmark::State& state) {
+void BaroneAdesiWhaley(benchmark::State& state)
+{
     for (auto _ : state)
         benchmark::DoNotOptimize(baw(ORBOP_PUT, S, r, T, K, sigma, q));
 }
 
-void BaroneAdesiWhaleyFourGreeks(benchmark::State& state) {
+void BaroneAdesiWhaleyFourGreeks(benchmark::State& state)
+{
     for (auto _ : state) {
         benchmark::DoNotOptimize(bawdel(ORBOP_PUT, S, r, T, K, sigma, q));
         benchmark::DoNotOptimize(bawgam(ORBOP_PUT, S, r, T, K, sigma, q));
@@ -56,21 +62,24 @@ void BaroneAdesiWhaleyFourGreeks(benchmark::State& state) {
     }
 }
 
-void BaroneAdesiWhaleyImpliedVol(benchmark::State& state) {
+void BaroneAdesiWhaleyImpliedVol(benchmark::State& state)
+{
     const double V = baw(ORBOP_PUT, S, r, T, K, kTargetVol, q);
     for (auto _ : state)
         benchmark::DoNotOptimize(bawvol(ORBOP_PUT, S, r, T, K, sigma, q, V));
 }
 
 // amput: price, delta, gamma, theta and a vega bump (two lattices).
-void BinomialWithGreeks(benchmark::State& state) {
+void BinomialWithGreeks(benchmark::State& state)
+{
     const int16_t steps = int16_t(state.range(0));
     double res[ORBOP_RES_SIZE];
     for (auto _ : state)
         benchmark::DoNotOptimize(amput(steps, pr, res));
 }
 
-void BinomialImpliedVol(benchmark::State& state) {
+void BinomialImpliedVol(benchmark::State& state)
+{
     const int16_t steps = int16_t(state.range(0));
     const double V = priceOfPutAt(kTargetVol, steps);
     for (auto _ : state)
@@ -78,7 +87,8 @@ void BinomialImpliedVol(benchmark::State& state) {
 }
 
 // The calculator's fall-back search for the up factor: u and R of its lattice set-up.
-void UpFactorSearch(benchmark::State& state) {
+void UpFactorSearch(benchmark::State& state)
+{
     const int16_t steps = int16_t(state.range(0));
     const double dt = T / steps, u = std::exp(sigma * std::sqrt(dt)), R = std::exp((r - q) * dt);
     const double V = priceOfPutAt(kTargetVol, steps);
@@ -86,29 +96,32 @@ void UpFactorSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(pbinud(steps, S, K, u, R, T, V, 0.001, 100, 1e-4));
 }
 
-void FiniteDifferences(benchmark::State& state) {
+void FiniteDifferences(benchmark::State& state)
+{
     const int16_t grid = int16_t(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(findif(ORBOP_PUT, r, T, K, S, sigma, q, grid, grid, top));
 }
 
-void FiniteDifferenceImpliedVol(benchmark::State& state) {
+void FiniteDifferenceImpliedVol(benchmark::State& state)
+{
     const int16_t grid = int16_t(state.range(0));
     const double V = findif(ORBOP_PUT, r, T, K, S, kTargetVol, q, grid, grid, top);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            difvol(ORBOP_PUT, r, T, K, S, sigma, q, grid, grid, top, V, 100, 0.001));
+        benchmark::DoNotOptimize(difvol(ORBOP_PUT, r, T, K, S, sigma, q, grid, grid, top, V, 100, 0.001));
 }
 
 // CallTrino 1001: price, delta, gamma, theta and vega (three lattices).
-void TrinomialWithGreeks(benchmark::State& state) {
+void TrinomialWithGreeks(benchmark::State& state)
+{
     const int16_t steps = int16_t(state.range(0));
     double res[ORBOP_RES_SIZE];
     for (auto _ : state)
         benchmark::DoNotOptimize(CallTrino(ORBOP_PUT, pr, ORBOP_TRINO_PRICE, 0.0, steps, res));
 }
 
-void TrinomialImpliedVol(benchmark::State& state) {
+void TrinomialImpliedVol(benchmark::State& state)
+{
     const int16_t steps = int16_t(state.range(0));
     const double at[ORBOP_PR_SIZE] = {S, kTargetVol, r, T, K, q};
     double res[ORBOP_RES_SIZE];
@@ -118,7 +131,8 @@ void TrinomialImpliedVol(benchmark::State& state) {
         benchmark::DoNotOptimize(CallTrino(ORBOP_PUT, pr, ORBOP_TRINO_IMPLIED, V, steps, res));
 }
 
-void TreasuryBill(benchmark::State& state) {
+void TreasuryBill(benchmark::State& state)
+{
     OrbTreasuryRecord record{};
     record.kind = ORBBDT_KIND_BILL;
     record.faceHundreds = 1.0f;
@@ -129,7 +143,8 @@ void TreasuryBill(benchmark::State& state) {
     }
 }
 
-void TreasuryBond(benchmark::State& state) {
+void TreasuryBond(benchmark::State& state)
+{
     OrbTreasuryRecord record{};
     record.kind = ORBBDT_KIND_BOND;
     record.faceValue = 100.0f;

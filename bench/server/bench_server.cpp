@@ -61,7 +61,10 @@ bool isBroadcast(std::string_view header)
     return header == "bid" || header == "ask" || header == "last";
 }
 
-std::string wirePrice(Price price) { return orb::wire::encodeNumber(orb::engine::formatPrice(price), '.'); }
+std::string wirePrice(Price price)
+{
+    return orb::wire::encodeNumber(orb::engine::formatPrice(price), '.');
+}
 
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
@@ -106,7 +109,11 @@ struct Client {
 
 class Bench {
 public:
-    explicit Bench(Settings settings) : s_(settings), random_(20240611) {}
+    explicit Bench(Settings settings)
+        : s_(settings)
+        , random_(20240611)
+    {
+    }
 
     int run(const QString& serverBinary);
 
@@ -153,8 +160,9 @@ bool Bench::startServer(const QString& binary, QTemporaryDir& dir)
         out << "}}}";
     }
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(binary, {QStringLiteral("--case"), casePath, QStringLiteral("--port"), QStringLiteral("0"),
-                           QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite"))});
+    server_.start(binary,
+                  {QStringLiteral("--case"), casePath, QStringLiteral("--port"), QStringLiteral("0"),
+                   QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite"))});
     if (!server_.waitForStarted(10000))
         return false;
     while (server_.waitForReadyRead(10000)) {
@@ -387,17 +395,17 @@ class StallWatch {
 public:
     StallWatch()
         : thread_([this] {
-              auto last = Clock::now();
-              while (!stop_.load()) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                  const auto now = Clock::now();
-                  const double gap = std::chrono::duration<double, std::milli>(now - last).count() - 1;
-                  last = now;
-                  if (gap > 10)
-                      ++stalls_;
-                  longest_ = std::max(longest_.load(), gap);
-              }
-          })
+            auto last = Clock::now();
+            while (!stop_.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                const auto now = Clock::now();
+                const double gap = std::chrono::duration<double, std::milli>(now - last).count() - 1;
+                last = now;
+                if (gap > 10)
+                    ++stalls_;
+                longest_ = std::max(longest_.load(), gap);
+            }
+        })
     {
     }
     ~StallWatch()
@@ -507,10 +515,11 @@ int Bench::run(const QString& serverBinary)
                 s_.clients, s_.rate, s_.securities, s_.seconds, s_.warmupSeconds);
     std::printf("  orders sent         %llu (%.0f /s; a quote cancels the one before it)\n",
                 static_cast<unsigned long long>(sent), static_cast<double>(sent) / elapsed);
-    std::printf("  own book update     p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  (%zu resting quotes timed)\n",
-                percentile(latenciesUs_, 0.50) / 1000, percentile(latenciesUs_, 0.90) / 1000,
-                percentile(latenciesUs_, 0.99) / 1000, latenciesUs_.empty() ? 0.0 : latenciesUs_.back() / 1000,
-                latenciesUs_.size());
+    std::printf(
+        "  own book update     p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  (%zu resting quotes timed)\n",
+        percentile(latenciesUs_, 0.50) / 1000, percentile(latenciesUs_, 0.90) / 1000,
+        percentile(latenciesUs_, 0.99) / 1000, latenciesUs_.empty() ? 0.0 : latenciesUs_.back() / 1000,
+        latenciesUs_.size());
     std::printf("  messages out        %.0f /s  (%.1f MB/s), executions seen %llu\n",
                 static_cast<double>(frames) / elapsed, static_cast<double>(bytes) / elapsed / 1e6,
                 static_cast<unsigned long long>(executions_));

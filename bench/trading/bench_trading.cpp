@@ -26,7 +26,7 @@ struct SilentPrompter final : orb::Prompter {
         return orb::PromptAnswer::Ok;
     }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    void setBusy(bool) override {}
+    void setBusy(bool) override { }
     int asked = 0;
 };
 
@@ -38,7 +38,11 @@ struct Bench {
     orb::ClientSession session{prompter, [](int) {}, QLocale::c()};
     long number = 0;
 
-    Bench() { session.tradingWindow().show(); QApplication::processEvents(); }
+    Bench()
+    {
+        session.tradingWindow().show();
+        QApplication::processEvents();
+    }
 
     std::string frame(const std::string& header, const std::string& items)
     {
@@ -51,7 +55,10 @@ struct Bench {
     }
 };
 
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 void benchLoadControls()
 {
@@ -109,9 +116,8 @@ void benchThroughput(int perArrival)
         ++arrivals;
     }
     const double sec = secondsSince(t0);
-    std::printf("%6d messages per arrival: %9.0f messages/s, %8.0f redraws/s (%d messages, %.2f s%s)\n",
-                perArrival, count / sec, arrivals / sec, count, sec,
-                b.prompter.asked ? ", errors reported!" : "");
+    std::printf("%6d messages per arrival: %9.0f messages/s, %8.0f redraws/s (%d messages, %.2f s%s)\n", perArrival,
+                count / sec, arrivals / sec, count, sec, b.prompter.asked ? ", errors reported!" : "");
 }
 
 }  // namespace
@@ -123,7 +129,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchLoadControls();
     std::printf("ProcessMessage with %d securities, mix time/endow/cash/name/mktmak, "
-                "one redraw and paint per arrival:\n", securities);
+                "one redraw and paint per arrival:\n",
+                securities);
     for (const int perArrival : {1, 16, 256})
         benchThroughput(perArrival);
     return 0;

@@ -84,8 +84,7 @@ KeypadCalculator::Outcome KeypadCalculator::operatorKey(Key key)
             showResult(0);
         input_ = Input::OPS;
         operandEntered_ = false;
-    } else if (key == Key::Subtract
-               && (input_ == Input::CE || (!operandEntered_ && pending_ != Pending::Equals))) {
+    } else if (key == Key::Subtract && (input_ == Input::CE || (!operandEntered_ && pending_ != Pending::Equals))) {
         // A number is expected: the minus is its sign.
         startEntry(QStringLiteral("-0"));
         input_ = Input::NEG;

@@ -25,9 +25,12 @@ bool isTyping(const QKeyEvent& event)
 
 }  // namespace
 
-PresentValueGrid::PresentValueGrid(Prompter& prompter, ErrorReporter& reporter,
-                                   const QLocale& locale, int rows, QWidget* parent)
-    : QTableWidget(rows, 3, parent), prompter_(prompter), reporter_(reporter), locale_(locale)
+PresentValueGrid::PresentValueGrid(Prompter& prompter, ErrorReporter& reporter, const QLocale& locale, int rows,
+                                   QWidget* parent)
+    : QTableWidget(rows, 3, parent)
+    , prompter_(prompter)
+    , reporter_(reporter)
+    , locale_(locale)
 {
     setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Yield"), QStringLiteral("Amount")});
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,7 +51,10 @@ void PresentValueGrid::setCurrentText(const QString& text)
     setGridCell(*this, currentRow(), currentColumn(), text);
 }
 
-void PresentValueGrid::keepCurrentText() { kept_ = currentText(); }
+void PresentValueGrid::keepCurrentText()
+{
+    kept_ = currentText();
+}
 
 void PresentValueGrid::clearCells()
 {
@@ -63,8 +69,7 @@ void PresentValueGrid::commitCurrentCell()
         kept_ = text;
         return;
     }
-    prompter_.tell(QStringLiteral("Non-Numeric Data Entry"), PromptIcon::Critical,
-                   QStringLiteral("Error"));
+    prompter_.tell(QStringLiteral("Non-Numeric Data Entry"), PromptIcon::Critical, QStringLiteral("Error"));
     setCurrentText(kept_);
 }
 

@@ -18,8 +18,8 @@ class PresentValueGrid final : public QTableWidget {
     Q_DISABLE_COPY_MOVE(PresentValueGrid)
 
 public:
-    PresentValueGrid(Prompter& prompter, ErrorReporter& reporter, const QLocale& locale,
-                     int rows, QWidget* parent = nullptr);
+    PresentValueGrid(Prompter& prompter, ErrorReporter& reporter, const QLocale& locale, int rows,
+                     QWidget* parent = nullptr);
 
     // Empties every cell.
     void clearCells();

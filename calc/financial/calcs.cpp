@@ -17,12 +17,15 @@
 namespace orb {
 
 calcs::calcs(Prompter& prompter, ErrorReporter& reporter, const QLocale& locale, QWidget* parent)
-    : QWidget(parent), prompter_(prompter), reporter_(reporter), locale_(locale),
-      dateOrder_(detectDateOrder(locale))
+    : QWidget(parent)
+    , prompter_(prompter)
+    , reporter_(reporter)
+    , locale_(locale)
+    , dateOrder_(detectDateOrder(locale))
 {
     setObjectName(QStringLiteral("calcs"));
     setWindowTitle(QStringLiteral("ORB Calculators"));
-    panels_ = {buildKeypad(),  buildPresentValue(),   buildLogs(),
+    panels_ = {buildKeypad(),    buildPresentValue(),   buildLogs(),
                buildRateQuote(), buildDateToMaturity(), buildDateFinder()};
     auto* layout = new QGridLayout(this);
     for (int i = 0; i < int(panels_.size()); ++i)
@@ -44,16 +47,17 @@ void calcs::simple()
     resize(minimumSizeHint());
 }
 
-void calcs::showReadout() { Readout_->setText(keypad_.readout()); }
+void calcs::showReadout()
+{
+    Readout_->setText(keypad_.readout());
+}
 
 void calcs::keypadOperator(KeypadCalculator::Key key)
 {
     switch (keypad_.operatorKey(key)) {
-    case KeypadCalculator::Outcome::Done:
-        break;
+    case KeypadCalculator::Outcome::Done: break;
     case KeypadCalculator::Outcome::DivideByZero:
-        prompter_.tell(QStringLiteral("Can't divide by zero"), PromptIcon::Exclamation,
-                       QStringLiteral("Calculator"));
+        prompter_.tell(QStringLiteral("Can't divide by zero"), PromptIcon::Exclamation, QStringLiteral("Calculator"));
         break;
     case KeypadCalculator::Outcome::Overflow:
         prompter_.tell(QStringLiteral("The result is too large to show"), PromptIcon::Exclamation,
@@ -80,7 +84,10 @@ void calcs::tellCalculator(const QString& text)
     prompter_.tell(text, PromptIcon::Critical, QStringLiteral("Calculator"));
 }
 
-void calcs::tellOrbmarket(const QString& text) { prompter_.tell(text, PromptIcon::Critical); }
+void calcs::tellOrbmarket(const QString& text)
+{
+    prompter_.tell(text, PromptIcon::Critical);
+}
 
 bool calcs::isNumeric(const QString& text) const
 {
@@ -100,6 +107,9 @@ QString calcs::formatted(double value, QStringView pattern) const
     return formatNumber(value, pattern, locale_);
 }
 
-void calcs::copyText(const QString& text) { QApplication::clipboard()->setText(text); }
+void calcs::copyText(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
 
 }  // namespace orb

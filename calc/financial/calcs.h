@@ -31,8 +31,7 @@ class calcs final : public QWidget {
 
 public:
     // Entries are read, and dates written, in `locale`.
-    calcs(Prompter& prompter, ErrorReporter& reporter, const QLocale& locale = QLocale(),
-          QWidget* parent = nullptr);
+    calcs(Prompter& prompter, ErrorReporter& reporter, const QLocale& locale = QLocale(), QWidget* parent = nullptr);
 
     // Shows the keypad alone as a plain "Calculator".
     void simple();

@@ -26,7 +26,7 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
 
 QStringList weekdays()
 {
-    return {QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
+    return {QStringLiteral("Sunday"),    QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
             QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
             QStringLiteral("Saturday")};
 }
@@ -55,7 +55,10 @@ QGroupBox* calcs::buildKeypad()
         auto* key = button(box, QString::number(d), QStringLiteral("Number_%1").arg(d));
         const int row = d == 0 ? 4 : 3 - (d - 1) / 3;
         grid->addWidget(key, row, d == 0 ? 0 : (d - 1) % 3);
-        connect(key, &QPushButton::clicked, this, [this, d, show] { keypad_.digit(d); show(); });
+        connect(key, &QPushButton::clicked, this, [this, d, show] {
+            keypad_.digit(d);
+            show();
+        });
     }
     const std::array<QString, 5> operators{QStringLiteral("/"), QStringLiteral("+"), QStringLiteral("X"),
                                            QStringLiteral("-"), QStringLiteral("=")};
@@ -78,10 +81,22 @@ QGroupBox* calcs::buildKeypad()
     grid->addWidget(percent, 3, 4);
     grid->addWidget(cpy, 5, 0, 1, 2);
     grid->addWidget(pst, 5, 2, 1, 2);
-    connect(decimal, &QPushButton::clicked, this, [this, show] { keypad_.decimalPoint(); show(); });
-    connect(percent, &QPushButton::clicked, this, [this, show] { keypad_.percent(); show(); });
-    connect(cancelEntry, &QPushButton::clicked, this, [this, show] { keypad_.clearEntry(); show(); });
-    connect(cancel, &QPushButton::clicked, this, [this, show] { keypad_.clear(); show(); });
+    connect(decimal, &QPushButton::clicked, this, [this, show] {
+        keypad_.decimalPoint();
+        show();
+    });
+    connect(percent, &QPushButton::clicked, this, [this, show] {
+        keypad_.percent();
+        show();
+    });
+    connect(cancelEntry, &QPushButton::clicked, this, [this, show] {
+        keypad_.clearEntry();
+        show();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this, show] {
+        keypad_.clear();
+        show();
+    });
     connect(cpy, &QPushButton::clicked, this, [this] { copyText(keypad_.readout()); });
     connect(pst, &QPushButton::clicked, this, &calcs::pst_Click);
     return box;
@@ -89,11 +104,9 @@ QGroupBox* calcs::buildKeypad()
 
 QGroupBox* calcs::buildPresentValue()
 {
-    auto* box = named(new QGroupBox(QStringLiteral("Present Value Calculator"), this),
-                      QStringLiteral("pvPanel"));
+    auto* box = named(new QGroupBox(QStringLiteral("Present Value Calculator"), this), QStringLiteral("pvPanel"));
     auto* grid = new QGridLayout(box);
-    Grid1_ = named(new PresentValueGrid(prompter_, reporter_, locale_, presentValueRows, box),
-                   QStringLiteral("Grid1"));
+    Grid1_ = named(new PresentValueGrid(prompter_, reporter_, locale_, presentValueRows, box), QStringLiteral("Grid1"));
     pvlab_ = named(new QLabel(box), QStringLiteral("pvlab"));
     auto* pvcalc = button(box, QStringLiteral("Calculate"), QStringLiteral("pvcalc"));
     auto* pvcpy = button(box, QStringLiteral("Copy"), QStringLiteral("pvcpy"));
@@ -112,8 +125,7 @@ QGroupBox* calcs::buildPresentValue()
 
 QGroupBox* calcs::buildLogs()
 {
-    auto* box = named(new QGroupBox(QStringLiteral("Logs and Exponentials"), this),
-                      QStringLiteral("logPanel"));
+    auto* box = named(new QGroupBox(QStringLiteral("Logs and Exponentials"), this), QStringLiteral("logPanel"));
     auto* grid = new QGridLayout(box);
     lgexpTxt_ = named(new QLineEdit(box), QStringLiteral("lgexpTxt"));
     lgtyp_ = {named(new QRadioButton(QStringLiteral("Exp"), box), QStringLiteral("lgtyp_0")),
@@ -137,11 +149,10 @@ QGroupBox* calcs::buildLogs()
 
 QGroupBox* calcs::buildRateQuote()
 {
-    auto* box = named(new QGroupBox(QStringLiteral("Convert Interest Rate Quote"), this),
-                      QStringLiteral("ratePanel"));
+    auto* box = named(new QGroupBox(QStringLiteral("Convert Interest Rate Quote"), this), QStringLiteral("ratePanel"));
     auto* grid = new QGridLayout(box);
-    const std::array<QString, 4> captions{QStringLiteral("Discrete"), QStringLiteral("Zero"),
-                                          QStringLiteral("LIBOR"), QStringLiteral("T-Bill")};
+    const std::array<QString, 4> captions{QStringLiteral("Discrete"), QStringLiteral("Zero"), QStringLiteral("LIBOR"),
+                                          QStringLiteral("T-Bill")};
     for (int i = 0; i < int(irtyp_.size()); ++i) {
         irtyp_[i] = named(new QRadioButton(captions[i], box), QStringLiteral("irtyp_%1").arg(i));
         grid->addWidget(irtyp_[i], 0, i);
@@ -150,8 +161,8 @@ QGroupBox* calcs::buildRateQuote()
                 irtyp_Click();
         });
     }
-    irtyp_[1]->setToolTip(QStringLiteral(
-        "Select to determine the continuously compounded interest rate from a zero coupon bond price"));
+    irtyp_[1]->setToolTip(
+        QStringLiteral("Select to determine the continuously compounded interest rate from a zero coupon bond price"));
     irtyp_[2]->setToolTip(QStringLiteral("Select to convert an actual/360 interest rate"));
 
     tblab_ = named(new QLabel(QStringLiteral("Interest Rate"), box), QStringLiteral("tblab"));
@@ -185,8 +196,7 @@ QGroupBox* calcs::buildRateQuote()
 
 QGroupBox* calcs::buildDateToMaturity()
 {
-    auto* box = named(new QGroupBox(QStringLiteral("Convert Date to Maturity"), this),
-                      QStringLiteral("datePanel"));
+    auto* box = named(new QGroupBox(QStringLiteral("Convert Date to Maturity"), this), QStringLiteral("datePanel"));
     auto* grid = new QGridLayout(box);
     Text2_[0] = named(new QLineEdit(box), QStringLiteral("Text2_0"));
     Text2_[1] = named(new QLineEdit(box), QStringLiteral("Text2_1"));
@@ -212,8 +222,8 @@ QGroupBox* calcs::buildDateFinder()
 {
     auto* box = named(new QGroupBox(this), QStringLiteral("finderPanel"));
     auto* grid = new QGridLayout(box);
-    const std::array<QStringList, 4> lists{
-        weekdays(), QStringList{QStringLiteral("before"), QStringLiteral("after")}, weekdays(), months()};
+    const std::array<QStringList, 4> lists{weekdays(), QStringList{QStringLiteral("before"), QStringLiteral("after")},
+                                           weekdays(), months()};
     for (int i = 0; i < int(Combo1_.size()); ++i) {
         Combo1_[i] = named(new QComboBox(box), QStringLiteral("Combo1_%1").arg(i));
         Combo1_[i]->addItems(lists[i]);

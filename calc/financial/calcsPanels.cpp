@@ -27,7 +27,10 @@ constexpr QStringView maturityPattern = u"##0.00######";
 constexpr int maxFrequency = 365;
 
 // The combo lists hold weekdays from Sunday; Qt counts from Monday.
-int qtWeekday(int sundayFirstIndex) { return sundayFirstIndex == 0 ? Qt::Sunday : sundayFirstIndex; }
+int qtWeekday(int sundayFirstIndex)
+{
+    return sundayFirstIndex == 0 ? Qt::Sunday : sundayFirstIndex;
+}
 
 }  // namespace
 

@@ -14,14 +14,10 @@ double impliedFuturesValue(FuturesImplied item, const FuturesInputs& in)
 {
     const double x = std::log(double(in.F) / in.S) / in.T;
     switch (item) {
-    case FuturesImplied::ContractValue:
-        return (carryFuturesPrice(in) - in.K) * std::exp(-double(in.r) * in.T);
-    case FuturesImplied::InterestRate:
-        return x + in.q - in.c;
-    case FuturesImplied::Yield:
-        return double(in.r) + in.c - x;
-    case FuturesImplied::StorageCost:
-        return x - in.r + in.q;
+    case FuturesImplied::ContractValue: return (carryFuturesPrice(in) - in.K) * std::exp(-double(in.r) * in.T);
+    case FuturesImplied::InterestRate: return x + in.q - in.c;
+    case FuturesImplied::Yield: return double(in.r) + in.c - x;
+    case FuturesImplied::StorageCost: return x - in.r + in.q;
     }
     return 0;
 }

@@ -27,10 +27,10 @@ namespace {
 
 enum Box { Spot, Rate, Yield, Maturity, Storage, Contracted, Futures };
 
-const std::array<QString, 7> boxLabels{
-    QStringLiteral("Spot"),         QStringLiteral("Interest Rate"),    QStringLiteral("Div Yield"),
-    QStringLiteral("Maturity"),     QStringLiteral("Storage Cost"),     QStringLiteral("Contracted Price"),
-    QStringLiteral("Futures Price")};
+const std::array<QString, 7> boxLabels{QStringLiteral("Spot"),         QStringLiteral("Interest Rate"),
+                                       QStringLiteral("Div Yield"),    QStringLiteral("Maturity"),
+                                       QStringLiteral("Storage Cost"), QStringLiteral("Contracted Price"),
+                                       QStringLiteral("Futures Price")};
 
 struct ImpliedItem {
     QString caption;
@@ -49,13 +49,18 @@ constexpr QStringView pricePattern = u"#######0.00##";
 constexpr QStringView resultPattern = u"######0.00##";
 
 // Rates above 1 were typed as percentages; exactly 1 is 100 %.
-float asFraction(float rate) { return rate > 1.0f ? rate / 100.0f : rate; }
+float asFraction(float rate)
+{
+    return rate > 1.0f ? rate / 100.0f : rate;
+}
 
 }  // namespace
 
 orbFutFrm::orbFutFrm(Prompter& prompter, const QLocale& locale, QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter), locale_(locale),
-      dateOrder_(detectDateOrder(locale))
+    : QMainWindow(parent)
+    , prompter_(prompter)
+    , locale_(locale)
+    , dateOrder_(detectDateOrder(locale))
 {
     setObjectName(QStringLiteral("orbFutFrm"));
     setWindowTitle(QStringLiteral("ORB Futures Calculator"));
@@ -156,8 +161,9 @@ std::optional<FuturesInputs> orbFutFrm::readInputs(bool withFuturesPrices)
         }
         values[i] = float(v);
     }
-    FuturesInputs in{values[Spot], asFraction(values[Rate]), asFraction(values[Yield]), *T,
-                     asFraction(values[Storage]), values[Contracted], values[Futures]};
+    FuturesInputs in{
+        values[Spot],       asFraction(values[Rate]), asFraction(values[Yield]), *T, asFraction(values[Storage]),
+        values[Contracted], values[Futures]};
     if (!(in.S > 0)) {
         prompter_.tell(QStringLiteral("Invalid Spot Price"), PromptIcon::Critical);
         return std::nullopt;
@@ -191,9 +197,8 @@ void orbFutFrm::ifok_Click()
     const auto in = readInputs(true);
     if (!in)
         return;
-    const int checked = int(std::find_if(ftyp_.begin(), ftyp_.end(),
-                                         [](const QRadioButton* b) { return b->isChecked(); })
-                            - ftyp_.begin());
+    const int checked = int(
+        std::find_if(ftyp_.begin(), ftyp_.end(), [](const QRadioButton* b) { return b->isChecked(); }) - ftyp_.begin());
     const ImpliedItem& item = impliedItems[checked < int(ftyp_.size()) ? checked : 0];
     // The implied rates divide by the maturity.
     if (item.item != FuturesImplied::ContractValue && in->T == 0.0f) {

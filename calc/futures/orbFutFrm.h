@@ -28,8 +28,7 @@ class orbFutFrm final : public QMainWindow {
 
 public:
     // Entries are read, and results written, in `locale`.
-    explicit orbFutFrm(Prompter& prompter, const QLocale& locale = QLocale(),
-                       QWidget* parent = nullptr);
+    explicit orbFutFrm(Prompter& prompter, const QLocale& locale = QLocale(), QWidget* parent = nullptr);
 
     const QString& dateOrder() const { return dateOrder_; }
 

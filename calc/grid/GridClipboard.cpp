@@ -51,8 +51,7 @@ Block selectedBlock(QTableView& grid)
             b = {current.row(), current.column(), current.row(), current.column()};
         return b;
     }
-    b = {ranges.front().top(), ranges.front().left(), ranges.front().bottom(),
-         ranges.front().right()};
+    b = {ranges.front().top(), ranges.front().left(), ranges.front().bottom(), ranges.front().right()};
     for (const QItemSelectionRange& r : ranges) {
         b.top = std::min(b.top, r.top());
         b.left = std::min(b.left, r.left());
@@ -111,7 +110,7 @@ void putOnClipboard(const QString& text)
     board.setText(text);
 }
 
-template <class Action>
+template<class Action>
 void reportingErrors(ErrorReporter& reporter, Action&& action)
 {
     try {
@@ -164,8 +163,7 @@ void pasteIntoGrid(QTableView& grid, ErrorReporter& reporter)
             const QStringList cells = lines.at(i).split(QLatin1Char('\t'));
             const int columns = std::min<qsizetype>(cells.size(), target.right - target.left + 1);
             for (int j = 0; j < columns; ++j)
-                model.setData(model.index(target.top + i, target.left + j), cells.at(j),
-                              Qt::EditRole);
+                model.setData(model.index(target.top + i, target.left + j), cells.at(j), Qt::EditRole);
         }
     });
 }

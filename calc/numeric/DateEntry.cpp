@@ -56,9 +56,9 @@ std::optional<QDate> readWrittenDate(const QString& text, const QLocale& locale)
         if (d.isValid())
             return d;
     }
-    static const std::array<QString, 6> patterns{
-        QStringLiteral("d MMMM yyyy"), QStringLiteral("d MMM yyyy"), QStringLiteral("MMMM d, yyyy"),
-        QStringLiteral("MMM d, yyyy"), QStringLiteral("MMMM d yyyy"), QStringLiteral("d-MMM-yyyy")};
+    static const std::array<QString, 6> patterns{QStringLiteral("d MMMM yyyy"),  QStringLiteral("d MMM yyyy"),
+                                                 QStringLiteral("MMMM d, yyyy"), QStringLiteral("MMM d, yyyy"),
+                                                 QStringLiteral("MMMM d yyyy"),  QStringLiteral("d-MMM-yyyy")};
     for (const QLocale& names : {locale, QLocale::c()}) {
         for (const QString& p : patterns) {
             const QDate d = names.toDate(text, p);
@@ -76,8 +76,7 @@ QString detectDateOrder(const QLocale& locale)
     // The 13th of December shown in the locale's short form begins with the
     // month's 12 only where the month comes first.
     const QString shown = locale.toString(QDate(1999, 12, 13), QLocale::ShortFormat);
-    return shown.startsWith(QLatin1String("12")) ? QStringLiteral("mm/dd/yyyy")
-                                                  : QStringLiteral("dd/mm/yyyy");
+    return shown.startsWith(QLatin1String("12")) ? QStringLiteral("mm/dd/yyyy") : QStringLiteral("dd/mm/yyyy");
 }
 
 std::optional<QDate> readDate(const QString& text, const QLocale& locale)
@@ -94,11 +93,10 @@ std::optional<QDate> readDate(const QString& text, const QLocale& locale)
 QString formatDate(const QDate& date, const QString& dateOrder)
 {
     return date.toString(dateOrder.startsWith(QLatin1String("mm")) ? QStringLiteral("MM/dd/yyyy")
-                                                                  : QStringLiteral("dd/MM/yyyy"));
+                                                                   : QStringLiteral("dd/MM/yyyy"));
 }
 
-ParseStatus Parse_Date(QString& txt, double& oo, const QString& xd, Prompter& prompter,
-                       const QLocale& locale)
+ParseStatus Parse_Date(QString& txt, double& oo, const QString& xd, Prompter& prompter, const QLocale& locale)
 {
     const classLocale numbers(locale);
     if (numbers.isNumeric(txt)) {

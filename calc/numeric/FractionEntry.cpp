@@ -15,7 +15,7 @@ constexpr float sixteenths = 16.0f;
 
 // A whole part followed by a fraction; the fraction takes the whole part's
 // sign, so "-1 1/2" is -1.5.
-template <class Number>
+template<class Number>
 Number mixed(const QString& wholeText, Number whole, Number fraction)
 {
     return wholeText.trimmed().startsWith(QLatin1Char('-')) ? whole - fraction : whole + fraction;
@@ -30,8 +30,7 @@ std::optional<float> fractionValue(const QString& t, const classLocale& numbers)
         return numeric(t) ? std::optional(single(t)) : std::nullopt;
     if (slash == 0) {
         const QString rest = t.mid(1);
-        return numeric(rest) ? std::optional(std::nearbyint(single(rest)) / sixteenths)
-                             : std::nullopt;
+        return numeric(rest) ? std::optional(std::nearbyint(single(rest)) / sixteenths) : std::nullopt;
     }
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     const bool hasWhole = blank >= 0 && blank < slash;
@@ -74,7 +73,10 @@ std::optional<double> priceValue(const QString& t, const classLocale& numbers)
     return std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
-bool isDot(const QString& t) { return t == QLatin1String("."); }
+bool isDot(const QString& t)
+{
+    return t == QLatin1String(".");
+}
 
 }  // namespace
 
@@ -83,8 +85,7 @@ float textSingleOf(const QString& text, const QLocale& locale)
     return safeSingle(text, classLocale(locale));
 }
 
-ParseStatus parseFraction(const QString& text, double& value, Prompter& prompter,
-                          const QLocale& locale)
+ParseStatus parseFraction(const QString& text, double& value, Prompter& prompter, const QLocale& locale)
 {
     const QString t = text.trimmed();
     if (t.isEmpty() || isDot(t)) {
@@ -100,8 +101,7 @@ ParseStatus parseFraction(const QString& text, double& value, Prompter& prompter
     return ParseAccepted;
 }
 
-ParseStatus parsePriceEntry(QString& text, double& value, Prompter& prompter,
-                            const QLocale& locale)
+ParseStatus parsePriceEntry(QString& text, double& value, Prompter& prompter, const QLocale& locale)
 {
     const classLocale numbers(locale);
     const auto accept = [&](double v) {
@@ -158,6 +158,9 @@ ParseStatus cleanNumericText(QString& text, QChar decimalMark)
     return text.isEmpty() ? ParseRejected : ParseAccepted;
 }
 
-void stripCommas(QString& text) { text.remove(QLatin1Char(',')); }
+void stripCommas(QString& text)
+{
+    text.remove(QLatin1Char(','));
+}
 
 }  // namespace orb

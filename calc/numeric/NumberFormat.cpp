@@ -23,9 +23,9 @@ QString formatNumber(double value, QStringView pattern, const QLocale& locale)
         text.truncate(keep);
     }
     // A value that rounds to zero is shown without a sign.
-    if (text.startsWith(QLatin1Char('-'))
-        && std::all_of(text.cbegin() + 1, text.cend(),
-                       [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); }))
+    if (text.startsWith(QLatin1Char('-')) && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) {
+            return c == QLatin1Char('0') || c == QLatin1Char('.');
+        }))
         text.remove(0, 1);
     const QString mark = locale.decimalPoint();
     if (!mark.isEmpty() && mark != QLatin1String("."))

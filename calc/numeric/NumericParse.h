@@ -22,7 +22,7 @@ inline constexpr ParseStatus ParseWasDate = 1;  // Parse_Date only
 // safeSingle of the box's text in the given locale (0 when not numeric).
 // Any box with a text() member will do, so this header needs no widgets.
 float textSingleOf(const QString& text, const QLocale& locale);
-template <class TextBox>
+template<class TextBox>
 float textSingle(const TextBox& box, const QLocale& locale = QLocale())
 {
     return textSingleOf(box.text(), locale);
@@ -43,15 +43,13 @@ QString formatDate(const QDate& date, const QString& dateOrder);
 // Whole number, mixed number "w n/d", fraction "n/d", or sixteenths "/n".
 // Values are read in single precision and widened. "." and "" give 0.
 // Rejects (after "Invalid Entry") anything else, and a zero denominator.
-ParseStatus parseFraction(const QString& text, double& value, Prompter& prompter,
-                          const QLocale& locale = QLocale());
+ParseStatus parseFraction(const QString& text, double& value, Prompter& prompter, const QLocale& locale = QLocale());
 
 // A price as typed or pasted: numbers, "(x)" negatives, 32nds written as
 // "9916/32", "N/A", text after a blank ignored. On acceptance the text is
 // rewritten to the value with four decimals. Rejects (after "Invalid Numeric
 // Entry Encountered") junk and a zero denominator.
-ParseStatus parsePriceEntry(QString& text, double& value, Prompter& prompter,
-                            const QLocale& locale = QLocale());
+ParseStatus parsePriceEntry(QString& text, double& value, Prompter& prompter, const QLocale& locale = QLocale());
 
 // Keeps digits, "./-+ " and the locale's decimal mark (after a leading "N/A"
 // becomes "0" and anything up to a middle dot is dropped). Rejects silently
@@ -70,8 +68,7 @@ ParseStatus Parse_Date(QString& txt, double& oo, const QString& xd, Prompter& pr
 
 // Option calculator: a value of 1 or more is offered as a percentage (Yes
 // divides it by 100), under the lower-cased field name as title.
-void Check_Rate(double& xVal, const QString& xstr, Prompter& prompter,
-                const QLocale& locale = QLocale());
+void Check_Rate(double& xVal, const QString& xstr, Prompter& prompter, const QLocale& locale = QLocale());
 
 // Financial calculator: an interest, volatility or dividend rate of 1 or
 // more is taken as a percentage without asking.

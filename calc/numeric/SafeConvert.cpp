@@ -14,7 +14,10 @@ const classLocale& userLocale()
     return locale;
 }
 
-float safeSingle(const QString& text) { return safeSingle(text, userLocale()); }
+float safeSingle(const QString& text)
+{
+    return safeSingle(text, userLocale());
+}
 
 float safeSingle(const QString& text, const classLocale& locale)
 {
@@ -26,7 +29,10 @@ float safeSingle(const QString& text, const classLocale& locale)
     return static_cast<float>(v);
 }
 
-qint16 safeInteger(const QString& text) { return safeInteger(text, userLocale()); }
+qint16 safeInteger(const QString& text)
+{
+    return safeInteger(text, userLocale());
+}
 
 qint16 safeInteger(const QString& text, const classLocale& locale)
 {

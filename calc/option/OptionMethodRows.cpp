@@ -23,18 +23,12 @@ std::vector<MethodField> methodRows(const OptionCalcState& state)
 QString methodFieldCaption(MethodField field)
 {
     switch (field) {
-    case MethodField::Steps:
-        return QStringLiteral("Number of Steps");
-    case MethodField::OptionPrice:
-        return QStringLiteral("Option Price");
-    case MethodField::TimeGrid:
-        return QStringLiteral("Time Grid");
-    case MethodField::AssetGrid:
-        return QStringLiteral("Asset Grid");
-    case MethodField::MaxPrice:
-        return QStringLiteral("Maximum Price");
-    case MethodField::Tolerance:
-        return QStringLiteral("Step Size");
+    case MethodField::Steps: return QStringLiteral("Number of Steps");
+    case MethodField::OptionPrice: return QStringLiteral("Option Price");
+    case MethodField::TimeGrid: return QStringLiteral("Time Grid");
+    case MethodField::AssetGrid: return QStringLiteral("Asset Grid");
+    case MethodField::MaxPrice: return QStringLiteral("Maximum Price");
+    case MethodField::Tolerance: return QStringLiteral("Step Size");
     }
     return {};
 }
@@ -42,16 +36,11 @@ QString methodFieldCaption(MethodField field)
 QString methodFieldText(const OptionCalcState& state, MethodField field)
 {
     switch (field) {
-    case MethodField::Steps:
-        return formatNumber(state.nSteps, u"#########0.#####");
-    case MethodField::OptionPrice:
-        return formatNumber(state.optionPrice, u"#####0.00###");
-    case MethodField::TimeGrid:
-        return QString::number(state.timeGrid);
-    case MethodField::AssetGrid:
-        return QString::number(state.assetGrid);
-    case MethodField::MaxPrice:
-        return formatNumber(state.maxPrice, u"##0.00");
+    case MethodField::Steps: return formatNumber(state.nSteps, u"#########0.#####");
+    case MethodField::OptionPrice: return formatNumber(state.optionPrice, u"#####0.00###");
+    case MethodField::TimeGrid: return QString::number(state.timeGrid);
+    case MethodField::AssetGrid: return QString::number(state.assetGrid);
+    case MethodField::MaxPrice: return formatNumber(state.maxPrice, u"##0.00");
     case MethodField::Tolerance:
         // More places than the usual 0.### so that the 0.0001 the binomial search
         // leaves behind does not read back as 0.

@@ -23,10 +23,11 @@ namespace {
 constexpr int firstMethodRow = 6;
 }
 
-opcalc::opcalc(Prompter& prompter, ErrorReporter& reporter, QStringList libraryDirectories,
-               QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter), reporter_(reporter),
-      library_(std::make_unique<OptionLibrary>(std::move(libraryDirectories)))
+opcalc::opcalc(Prompter& prompter, ErrorReporter& reporter, QStringList libraryDirectories, QWidget* parent)
+    : QMainWindow(parent)
+    , prompter_(prompter)
+    , reporter_(reporter)
+    , library_(std::make_unique<OptionLibrary>(std::move(libraryDirectories)))
 {
     buildControls();
     Form_Load();
@@ -98,11 +99,10 @@ void opcalc::setOptionButtons(int code)
 
 void opcalc::u_und_Click(int index)
 {
-    static const char* const assetCaptions[] = {"Asset Price", "Stock Price", "Index Value",
-                                                "Exchange Rate", "Futures Price"};
-    static const char* const yieldCaptions[] = {"Dividend Yield", "Dividend Yield",
-                                                "Dividend Yield", "Foreign Int Rate",
-                                                "Cost of Carry"};
+    static const char* const assetCaptions[] = {"Asset Price", "Stock Price", "Index Value", "Exchange Rate",
+                                                "Futures Price"};
+    static const char* const yieldCaptions[] = {"Dividend Yield", "Dividend Yield", "Dividend Yield",
+                                                "Foreign Int Rate", "Cost of Carry"};
     state_.underlying = static_cast<qint16>(index);
     u_und[index]->setChecked(true);
     rowLabels[0]->setText(QString::fromLatin1(assetCaptions[index]));
@@ -173,21 +173,12 @@ bool opcalc::storeField(MethodField field)
     if (!box)
         return true;
     switch (field) {
-    case MethodField::Steps:
-        state_.nSteps = safeSingle(box->text());
-        return true;
-    case MethodField::TimeGrid:
-        state_.timeGrid = safeInteger(box->text());
-        return true;
-    case MethodField::AssetGrid:
-        state_.assetGrid = safeInteger(box->text());
-        return true;
-    case MethodField::OptionPrice:
-        return readFraction(box, state_.optionPrice);
-    case MethodField::MaxPrice:
-        return readFraction(box, state_.maxPrice);
-    case MethodField::Tolerance:
-        return readFraction(box, state_.tolerance);
+    case MethodField::Steps: state_.nSteps = safeSingle(box->text()); return true;
+    case MethodField::TimeGrid: state_.timeGrid = safeInteger(box->text()); return true;
+    case MethodField::AssetGrid: state_.assetGrid = safeInteger(box->text()); return true;
+    case MethodField::OptionPrice: return readFraction(box, state_.optionPrice);
+    case MethodField::MaxPrice: return readFraction(box, state_.maxPrice);
+    case MethodField::Tolerance: return readFraction(box, state_.tolerance);
     }
     return true;
 }

@@ -34,8 +34,7 @@ class opcalc final : public QMainWindow {
 
 public:
     opcalc(Prompter& prompter, ErrorReporter& reporter,
-           QStringList libraryDirectories = PricingLibrary::standardDirectories(),
-           QWidget* parent = nullptr);
+           QStringList libraryDirectories = PricingLibrary::standardDirectories(), QWidget* parent = nullptr);
     ~opcalc() override;
 
     const OptionCalcState& state() const { return state_; }

@@ -44,8 +44,7 @@ bool opcalc::calculate()
         return true;
     }
     clearGreeks();
-    price->setText(QStringLiteral(
-        "Unable to Converge in implied volatility calculation; unable to calculate Greeks"));
+    price->setText(QStringLiteral("Unable to Converge in implied volatility calculation; unable to calculate Greeks"));
     return true;
 }
 
@@ -99,22 +98,18 @@ void opcalc::showGreeks(double sigma, bool impliedCaptions)
 {
     static const char* const captions[] = {"Delta", "Gamma", "Vega", "Theta"};
     for (int i = 0; i < 4; ++i)
-        grk[i]->setText((impliedCaptions ? QStringLiteral("Imp ") : QString())
-                        + QLatin1String(captions[i]));
+        grk[i]->setText((impliedCaptions ? QStringLiteral("Imp ") : QString()) + QLatin1String(captions[i]));
 
     const OptionFunctions& f = library_->functions();
     const auto& p = state_.pr;
     const qint16 cp = state_.callPut;
     std::array<double, 4> greeks{};
     if (state_.european()) {
-        greeks = {f.delta(cp, p[2], p[3], p[4], p[0], sigma, p[5]),
-                  f.gamma(p[2], p[3], p[4], p[0], sigma, p[5]),
-                  f.vega(p[2], p[3], p[4], p[0], sigma, p[5]),
-                  f.theta(cp, p[2], p[3], p[4], p[0], sigma, p[5])};
+        greeks = {f.delta(cp, p[2], p[3], p[4], p[0], sigma, p[5]), f.gamma(p[2], p[3], p[4], p[0], sigma, p[5]),
+                  f.vega(p[2], p[3], p[4], p[0], sigma, p[5]), f.theta(cp, p[2], p[3], p[4], p[0], sigma, p[5])};
     } else if (state_.calcMethod == OptionCalcState::FiniteDifference
                || state_.calcMethod == OptionCalcState::AnalyticApprox) {
-        greeks = {f.bawdel(cp, p[0], p[2], p[3], p[4], sigma, p[5]),
-                  f.bawgam(cp, p[0], p[2], p[3], p[4], sigma, p[5]),
+        greeks = {f.bawdel(cp, p[0], p[2], p[3], p[4], sigma, p[5]), f.bawgam(cp, p[0], p[2], p[3], p[4], sigma, p[5]),
                   f.bawvega(cp, p[0], p[2], p[3], p[4], sigma, p[5]),
                   f.bawtheta(cp, p[0], p[2], p[3], p[4], sigma, p[5])};
     } else {

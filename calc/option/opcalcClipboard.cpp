@@ -15,8 +15,14 @@
 namespace orb {
 namespace {
 
-QString priceText(double value) { return formatNumber(value, u"#######0.00###"); }
-QString sigmaText(double value) { return formatNumber(value, u"####0.00######"); }
+QString priceText(double value)
+{
+    return formatNumber(value, u"#######0.00###");
+}
+QString sigmaText(double value)
+{
+    return formatNumber(value, u"####0.00######");
+}
 
 }  // namespace
 
@@ -41,11 +47,10 @@ void opcalc::cpy_Click()
 void opcalc::pste_Click()
 {
     // Lines written by other programs may end in a bare line feed.
-    const QStringList lines = QGuiApplication::clipboard()->text().split(
-        QRegularExpression(QStringLiteral("\\r?\\n")), Qt::KeepEmptyParts);
+    const QStringList lines =
+        QGuiApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::KeepEmptyParts);
     if (lines.size() < 8) {
-        prompter_.tell(QStringLiteral("Cannot paste parameters"), PromptIcon::Critical,
-                       QStringLiteral("Paste Error"));
+        prompter_.tell(QStringLiteral("Cannot paste parameters"), PromptIcon::Critical, QStringLiteral("Paste Error"));
         return;
     }
     for (int i = 0; i < 6; ++i)
@@ -68,14 +73,17 @@ void opcalc::cppr_Click()
 void opcalc::cpsig_Click()
 {
     if (state_.impliedVol == 0) {
-        prompter_.tell(QStringLiteral("You have not calculated the implied volatility"),
-                       PromptIcon::Critical, QStringLiteral("Calculator"));
+        prompter_.tell(QStringLiteral("You have not calculated the implied volatility"), PromptIcon::Critical,
+                       QStringLiteral("Calculator"));
         return;
     }
     putClipboardLines({sigmaText(state_.impliedVol)});
 }
 
-void opcalc::cgrk_Click() { putClipboardLines(greekTexts()); }
+void opcalc::cgrk_Click()
+{
+    putClipboardLines(greekTexts());
+}
 
 void opcalc::cpyall_Click()
 {

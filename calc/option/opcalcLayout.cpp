@@ -95,10 +95,9 @@ QWidget* opcalc::buildChoices()
 
     auto* method = new QGroupBox(QStringLiteral("Method"), choices);
     auto* methodLayout = new QVBoxLayout(method);
-    methodButtons = {radio("bin", QStringLiteral("Binomial"), method),
-                     radio("fdif", QStringLiteral("Finite Difference"), method),
-                     radio("anap", QStringLiteral("Analytic Approx"), method),
-                     radio("trin", QStringLiteral("Trinomial"), method)};
+    methodButtons = {
+        radio("bin", QStringLiteral("Binomial"), method), radio("fdif", QStringLiteral("Finite Difference"), method),
+        radio("anap", QStringLiteral("Analytic Approx"), method), radio("trin", QStringLiteral("Trinomial"), method)};
     for (QRadioButton* button : methodButtons)
         methodLayout->addWidget(button);
 
@@ -121,8 +120,8 @@ QWidget* opcalc::buildChoices()
         if (on)
             optionButton_Click();
     };
-    for (QRadioButton* button : {rcall, rput, euro, amer, impon, impoff, methodButtons[0],
-                                 methodButtons[1], methodButtons[2], methodButtons[3]})
+    for (QRadioButton* button : {rcall, rput, euro, amer, impon, impoff, methodButtons[0], methodButtons[1],
+                                 methodButtons[2], methodButtons[3]})
         connect(button, &QRadioButton::toggled, this, clicked);
     connect(transSig, &QPushButton::clicked, this, &opcalc::transSig_Click);
     return choices;
@@ -159,30 +158,23 @@ QWidget* opcalc::buildResults()
 void opcalc::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(menuItem(file, "m_end", QStringLiteral("C&lose")), &QAction::triggered, this,
-            &QWidget::close);
+    connect(menuItem(file, "m_end", QStringLiteral("C&lose")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("edt"));
-    connect(menuItem(edit, "cpy", QStringLiteral("Copy Pa&rameters")), &QAction::triggered, this,
-            &opcalc::cpy_Click);
+    connect(menuItem(edit, "cpy", QStringLiteral("Copy Pa&rameters")), &QAction::triggered, this, &opcalc::cpy_Click);
     connect(menuItem(edit, "pste", QStringLiteral("Paste Para&meters")), &QAction::triggered, this,
             &opcalc::pste_Click);
     edit->addSeparator();
-    connect(menuItem(edit, "cppr", QStringLiteral("Copy &Price")), &QAction::triggered, this,
-            &opcalc::cppr_Click);
-    connect(menuItem(edit, "cpsig", QStringLiteral("Copy &Sigma")), &QAction::triggered, this,
-            &opcalc::cpsig_Click);
-    connect(menuItem(edit, "cgrk", QStringLiteral("Copy &Greeks")), &QAction::triggered, this,
-            &opcalc::cgrk_Click);
-    connect(menuItem(edit, "cpyall", QStringLiteral("Copy &All")), &QAction::triggered, this,
-            &opcalc::cpyall_Click);
+    connect(menuItem(edit, "cppr", QStringLiteral("Copy &Price")), &QAction::triggered, this, &opcalc::cppr_Click);
+    connect(menuItem(edit, "cpsig", QStringLiteral("Copy &Sigma")), &QAction::triggered, this, &opcalc::cpsig_Click);
+    connect(menuItem(edit, "cgrk", QStringLiteral("Copy &Greeks")), &QAction::triggered, this, &opcalc::cgrk_Click);
+    connect(menuItem(edit, "cpyall", QStringLiteral("Copy &All")), &QAction::triggered, this, &opcalc::cpyall_Click);
 
     QMenu* underlying = menuBar()->addMenu(QStringLiteral("&Underlying"));
     underlying->setObjectName(QStringLiteral("u_undl"));
     auto* group = new QActionGroup(underlying);
-    static const char* const captions[] = {"&Generic", "&Stock Option", "Stock &Index",
-                                           "&Currency", "&Futures"};
+    static const char* const captions[] = {"&Generic", "&Stock Option", "Stock &Index", "&Currency", "&Futures"};
     for (int i = 0; i < 5; ++i) {
         u_und[i] = menuItem(underlying, "", QString::fromLatin1(captions[i]));
         u_und[i]->setObjectName(QStringLiteral("u_und_%1").arg(i));

@@ -10,13 +10,17 @@
 namespace orb {
 namespace {
 
-const QString notConverged = QStringLiteral(
-    "Unable to Converge; please check that you have entered a feasible option price");
+const QString notConverged =
+    QStringLiteral("Unable to Converge; please check that you have entered a feasible option price");
 
 // The hourglass for the length of a lattice, grid or search.
 class BusyScope final {
 public:
-    explicit BusyScope(Prompter& prompter) : prompter_(prompter) { prompter_.setBusy(true); }
+    explicit BusyScope(Prompter& prompter)
+        : prompter_(prompter)
+    {
+        prompter_.setBusy(true);
+    }
     ~BusyScope() { prompter_.setBusy(false); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -54,14 +58,10 @@ bool opcalc::runMethod()
     if (state_.european())
         return europeanMethod();
     switch (state_.calcMethod) {
-    case OptionCalcState::FiniteDifference:
-        return finiteDifferenceMethod();
-    case OptionCalcState::AnalyticApprox:
-        return analyticMethod();
-    case OptionCalcState::Trinomial:
-        return trinomialMethod();
-    default:
-        return binomialMethod();
+    case OptionCalcState::FiniteDifference: return finiteDifferenceMethod();
+    case OptionCalcState::AnalyticApprox: return analyticMethod();
+    case OptionCalcState::Trinomial: return trinomialMethod();
+    default: return binomialMethod();
     }
 }
 
@@ -81,8 +81,7 @@ bool opcalc::europeanMethod()
     double v = 0;
     {
         BusyScope busy(prompter_);
-        v = f.impvol(state_.callPut, p[2], p[3], p[4], p[0], p[1], 1E-05, state_.optionPrice, p[5],
-                     100);
+        v = f.impvol(state_.callPut, p[2], p[3], p[4], p[0], p[1], 1E-05, state_.optionPrice, p[5], 100);
     }
     showImplied(v);
     if (v < 0)
@@ -124,8 +123,7 @@ bool opcalc::binomialImplied()
         p[1] = w;
     const LatticeStep step = latticeStep(state_);
     const auto search = cp == OptionCalcState::Call ? f.cbinud : f.pbinud;
-    double x = search(binomialSteps(), p[0], p[4], step.u, step.R, p[3], V, 0.001, state_.maxIter,
-                      state_.tolerance);
+    double x = search(binomialSteps(), p[0], p[4], step.u, step.R, p[3], V, 0.001, state_.maxIter, state_.tolerance);
     if (x < 0) {
         stop(notConverged);
         x = -x;
@@ -161,17 +159,16 @@ bool opcalc::finiteDifferenceMethod()
         return libraryAccepted(-1);  // a grid the library cannot build; it says why
     const qint16 cp = state_.callPut;
     if (!implied) {
-        const double value = f.findif(cp, p[2], p[3], p[4], p[0], p[1], p[5], state_.assetGrid,
-                                      state_.timeGrid, state_.maxPrice);
+        const double value =
+            f.findif(cp, p[2], p[3], p[4], p[0], p[1], p[5], state_.assetGrid, state_.timeGrid, state_.maxPrice);
         f.cleanit();
         if (!libraryAccepted(value))
             return false;
         showPrice(value);
         return true;
     }
-    const double v = f.difvol(cp, p[2], p[3], p[4], p[0], p[1], p[5], state_.assetGrid,
-                              state_.timeGrid, state_.maxPrice, state_.optionPrice, state_.maxIter,
-                              state_.tolerance);
+    const double v = f.difvol(cp, p[2], p[3], p[4], p[0], p[1], p[5], state_.assetGrid, state_.timeGrid,
+                              state_.maxPrice, state_.optionPrice, state_.maxIter, state_.tolerance);
     f.cleanit();
     if (v <= 0)
         stop(QStringLiteral("Iteration Limit Reached or Unable to Converge"));
@@ -208,15 +205,13 @@ bool opcalc::trinomialMethod()
     const auto steps = static_cast<qint16>(std::lround(state_.nSteps));
     BusyScope busy(prompter_);
     if (!implied) {
-        f.CallTrino(state_.callPut, state_.pr.data(), ORBOP_TRINO_PRICE, 0, steps,
-                    state_.res.data());
+        f.CallTrino(state_.callPut, state_.pr.data(), ORBOP_TRINO_PRICE, 0, steps, state_.res.data());
         if (!libraryAccepted(state_.res[0]))
             return false;
         showPrice(state_.res[0]);
         return true;
     }
-    f.CallTrino(state_.callPut, state_.pr.data(), ORBOP_TRINO_IMPLIED, state_.optionPrice, steps,
-                state_.res.data());
+    f.CallTrino(state_.callPut, state_.pr.data(), ORBOP_TRINO_IMPLIED, state_.optionPrice, steps, state_.res.data());
     if (state_.res[5] > 0)
         showImplied(state_.res[5]);
     else
@@ -280,6 +275,9 @@ bool opcalc::libraryAccepted(double value)
     return stop(reason);
 }
 
-qint16 opcalc::binomialSteps() const { return static_cast<qint16>(std::trunc(state_.nSteps)); }
+qint16 opcalc::binomialSteps() const
+{
+    return static_cast<qint16>(std::trunc(state_.nSteps));
+}
 
 }  // namespace orb

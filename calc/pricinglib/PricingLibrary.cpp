@@ -13,7 +13,8 @@
 namespace orb {
 
 PricingLibrary::PricingLibrary(QString baseName, QStringList searchDirectories)
-    : baseName_(std::move(baseName)), searchDirectories_(std::move(searchDirectories))
+    : baseName_(std::move(baseName))
+    , searchDirectories_(std::move(searchDirectories))
 {
 }
 
@@ -26,7 +27,10 @@ QStringList PricingLibrary::standardDirectories()
     return {QCoreApplication::applicationDirPath(), platformConfigDir()};
 }
 
-QString PricingLibrary::fileName() const { return libraryFileName(baseName_); }
+QString PricingLibrary::fileName() const
+{
+    return libraryFileName(baseName_);
+}
 
 void PricingLibrary::unload()
 {
@@ -62,9 +66,9 @@ QFunctionPointer PricingLibrary::resolve(const char* name)
     const QFunctionPointer fn = library_->resolve(name);
     if (!fn) {
         unload();
-        throw AppError(AppError::LibraryLoad, QStringLiteral("Can't find DLL entry point ")
-                                                  + QLatin1String(name) + QStringLiteral(" in ")
-                                                  + fileName());
+        throw AppError(AppError::LibraryLoad,
+                       QStringLiteral("Can't find DLL entry point ") + QLatin1String(name) + QStringLiteral(" in ")
+                           + fileName());
     }
     return fn;
 }

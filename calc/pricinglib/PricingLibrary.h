@@ -31,7 +31,7 @@ public:
     QString fileName() const;
 
     // Loads the library when needed and returns the named function.
-    template <typename Fn>
+    template<typename Fn>
     Fn function(const char* name)
     {
         return reinterpret_cast<Fn>(resolve(name));

@@ -25,7 +25,10 @@ bool allDigits(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
-QString general(double value) { return formatNumber(value, u"##########0.#########"); }
+QString general(double value)
+{
+    return formatNumber(value, u"##########0.#########");
+}
 
 std::optional<QuotedPrice> invalidQuote(Prompter& prompter)
 {
@@ -39,8 +42,7 @@ std::optional<QuotedPrice> readFractionQuote(const QString& quote, Prompter& pro
     const qsizetype slash = quote.indexOf(u'/');
     const QString left = quote.left(slash).trimmed();
     double tickSize = 0;
-    if (!readNumber(quote.mid(slash + 1).trimmed(), tickSize) || tickSize < 1
-        || tickSize != std::floor(tickSize))
+    if (!readNumber(quote.mid(slash + 1).trimmed(), tickSize) || tickSize < 1 || tickSize != std::floor(tickSize))
         return invalidQuote(prompter);
     // A minus at the very start is a sign, not the point's separator.
     const qsizetype split = std::max(left.lastIndexOf(u'-'), left.lastIndexOf(u' '));
@@ -68,13 +70,11 @@ std::optional<QuotedPrice> readQuotedPrice(const QString& text, double tickSize,
     }
     double whole = 0;
     if (at < 0)
-        return readNumber(quote, whole) ? std::optional(QuotedPrice{whole, 0, tickSize})
-                                        : invalidQuote(prompter);
+        return readNumber(quote, whole) ? std::optional(QuotedPrice{whole, 0, tickSize}) : invalidQuote(prompter);
 
     const QString wholeText = quote.left(at);
     QString digits = quote.mid(at + 1);
-    if ((!wholeText.isEmpty() && !readNumber(wholeText, whole)) || !allDigits(digits)
-        || digits.size() > maxTickDigits)
+    if ((!wholeText.isEmpty() && !readNumber(wholeText, whole)) || !allDigits(digits) || digits.size() > maxTickDigits)
         return invalidQuote(prompter);
 
     const qsizetype tickDigits = QString::number(static_cast<qint64>(tickSize)).size();
@@ -89,20 +89,15 @@ std::optional<QuotedPrice> readQuotedPrice(const QString& text, double tickSize,
         return QuotedPrice{whole, ticks, tickSize};
 
     const double decimalTickSize = std::pow(10.0, static_cast<double>(digits.size()));
-    const QString question =
-        QStringLiteral("The number of ticks, ") + digits + QStringLiteral(", exceeds the tick-size,")
-        + general(tickSize) + QStringLiteral(".  Click YES if you mean ") + general(whole)
-        + QStringLiteral("-") + general(ticks / 10) + QStringLiteral("/") + general(tickSize)
+    const QString question = QStringLiteral("The number of ticks, ") + digits
+        + QStringLiteral(", exceeds the tick-size,") + general(tickSize) + QStringLiteral(".  Click YES if you mean ")
+        + general(whole) + QStringLiteral("-") + general(ticks / 10) + QStringLiteral("/") + general(tickSize)
         + QStringLiteral(". Click NO if you have entered a decimal so the quote is ")
         + general(whole + ticks / decimalTickSize) + QStringLiteral(". Click CANCEL to re-enter");
-    switch (prompter.ask({question, QStringLiteral("Orbmarket"), PromptIcon::Question,
-                          PromptButtons::YesNoCancel})) {
-    case PromptAnswer::Yes:
-        return QuotedPrice{whole, ticks / 10, tickSize};
-    case PromptAnswer::No:
-        return QuotedPrice{whole, ticks, decimalTickSize};
-    default:
-        return std::nullopt;
+    switch (prompter.ask({question, QStringLiteral("Orbmarket"), PromptIcon::Question, PromptButtons::YesNoCancel})) {
+    case PromptAnswer::Yes: return QuotedPrice{whole, ticks / 10, tickSize};
+    case PromptAnswer::No: return QuotedPrice{whole, ticks, decimalTickSize};
+    default: return std::nullopt;
     }
 }
 

@@ -23,10 +23,11 @@
 
 namespace orb {
 
-TCalc1::TCalc1(Prompter& prompter, ErrorReporter& reporter, QStringList libraryDirectories,
-               QWidget* parent)
-    : QMainWindow(parent), prompter_(prompter), reporter_(reporter),
-      library_(std::move(libraryDirectories))
+TCalc1::TCalc1(Prompter& prompter, ErrorReporter& reporter, QStringList libraryDirectories, QWidget* parent)
+    : QMainWindow(parent)
+    , prompter_(prompter)
+    , reporter_(reporter)
+    , library_(std::move(libraryDirectories))
 {
     buildControls();
     Form_Load();
@@ -61,14 +62,12 @@ std::optional<qint64> TCalc1::dateok_Click()
     }
     const std::optional<QDate> current = readDate(tdy->text());
     if (!current) {
-        prompter_.tell(QStringLiteral("Invalid Today's Date"), PromptIcon::Critical,
-                       QStringLiteral("Date Calculator"));
+        prompter_.tell(QStringLiteral("Invalid Today's Date"), PromptIcon::Critical, QStringLiteral("Date Calculator"));
         return std::nullopt;
     }
     const std::optional<QDate> future = readDate(fdy->text());
     if (!future) {
-        prompter_.tell(QStringLiteral("Invalid Future Date"), PromptIcon::Critical,
-                       QStringLiteral("Date Calculator"));
+        prompter_.tell(QStringLiteral("Invalid Future Date"), PromptIcon::Critical, QStringLiteral("Date Calculator"));
         return std::nullopt;
     }
     countedFrom_ = *current;

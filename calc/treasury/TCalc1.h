@@ -29,8 +29,7 @@ class TCalc1 final : public QMainWindow {
 
 public:
     TCalc1(Prompter& prompter, ErrorReporter& reporter,
-           QStringList libraryDirectories = PricingLibrary::standardDirectories(),
-           QWidget* parent = nullptr);
+           QStringList libraryDirectories = PricingLibrary::standardDirectories(), QWidget* parent = nullptr);
     ~TCalc1() override;
 
     // Periods per year of the yield conversion, or continuous.

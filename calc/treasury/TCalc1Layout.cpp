@@ -138,37 +138,40 @@ QWidget* TCalc1::buildBondPanel()
 void TCalc1::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(menuItem(file, QStringLiteral("ext"), QStringLiteral("C&lose")), &QAction::triggered,
-            this, &QWidget::close);
+    connect(menuItem(file, QStringLiteral("ext"), QStringLiteral("C&lose")), &QAction::triggered, this,
+            &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     QMenu* bill = edit->addMenu(QStringLiteral("Copy T-Bi&ll"));
     connect(menuItem(bill, QStringLiteral("tbillvalyld"), QStringLiteral("T-Bill Price a&nd Yield")),
             &QAction::triggered, this, [this] { copyValues(0, true, true); });
-    connect(menuItem(bill, QStringLiteral("tbillval"), QStringLiteral("T-Bill &Price")),
-            &QAction::triggered, this, [this] { copyValues(0, true, false); });
-    connect(menuItem(bill, QStringLiteral("tbillyld"), QStringLiteral("T-Bill &Yield")),
-            &QAction::triggered, this, [this] { copyValues(0, false, true); });
-    connect(menuItem(bill, QStringLiteral("tbillparm"), QStringLiteral("T-Bill Para&meters")),
-            &QAction::triggered, this, [this] { copyParameters({0, 1, 2}); });
+    connect(menuItem(bill, QStringLiteral("tbillval"), QStringLiteral("T-Bill &Price")), &QAction::triggered, this,
+            [this] { copyValues(0, true, false); });
+    connect(menuItem(bill, QStringLiteral("tbillyld"), QStringLiteral("T-Bill &Yield")), &QAction::triggered, this,
+            [this] { copyValues(0, false, true); });
+    connect(menuItem(bill, QStringLiteral("tbillparm"), QStringLiteral("T-Bill Para&meters")), &QAction::triggered,
+            this, [this] {
+                copyParameters({0, 1, 2});
+            });
     QMenu* bond = edit->addMenu(QStringLiteral("Copy T-Bo&nd"));
     connect(menuItem(bond, QStringLiteral("tbndvalyld"), QStringLiteral("T-Bond Price a&nd Yield")),
             &QAction::triggered, this, [this] { copyValues(1, true, true); });
-    connect(menuItem(bond, QStringLiteral("tbndval"), QStringLiteral("T-Bond &Price")),
-            &QAction::triggered, this, [this] { copyValues(1, true, false); });
-    connect(menuItem(bond, QStringLiteral("tbndyld"), QStringLiteral("T-Bond &Yield")),
-            &QAction::triggered, this, [this] { copyValues(1, false, true); });
-    connect(menuItem(bond, QStringLiteral("tbndpar"), QStringLiteral("T-Bond Pa&rameters")),
-            &QAction::triggered, this, [this] { copyParameters({3, 4, 5, 6, 7, 8, 9}); });
+    connect(menuItem(bond, QStringLiteral("tbndval"), QStringLiteral("T-Bond &Price")), &QAction::triggered, this,
+            [this] { copyValues(1, true, false); });
+    connect(menuItem(bond, QStringLiteral("tbndyld"), QStringLiteral("T-Bond &Yield")), &QAction::triggered, this,
+            [this] { copyValues(1, false, true); });
+    connect(menuItem(bond, QStringLiteral("tbndpar"), QStringLiteral("T-Bond Pa&rameters")), &QAction::triggered, this,
+            [this] {
+                copyParameters({3, 4, 5, 6, 7, 8, 9});
+            });
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     QMenu* compounding = options->addMenu(QStringLiteral("&Compounding"));
     auto* compoundingGroup = new QActionGroup(compounding);
-    static const char* const periods[] = {"&Daily",     "&Weekly", "&Monthly",   "&Quarterly",
+    static const char* const periods[] = {"&Daily",       "&Weekly", "&Monthly",   "&Quarterly",
                                           "&Semi-Annual", "&Annual", "&Continuous"};
     for (int i = 0; i < 7; ++i) {
-        mcfreq[i] = menuItem(compounding, QStringLiteral("mcfreq_%1").arg(i),
-                             QString::fromLatin1(periods[i]));
+        mcfreq[i] = menuItem(compounding, QStringLiteral("mcfreq_%1").arg(i), QString::fromLatin1(periods[i]));
         mcfreq[i]->setCheckable(true);
         compoundingGroup->addAction(mcfreq[i]);
         connect(mcfreq[i], &QAction::triggered, this, [this, i] { mcfreq_Click(i); });
@@ -177,8 +180,7 @@ void TCalc1::buildMenus()
     auto* couponGroup = new QActionGroup(coupons);
     static const char* const frequencies[] = {"&1", "&2", "&4"};
     for (int i = 0; i < 3; ++i) {
-        m_cpfreq[i] = menuItem(coupons, QStringLiteral("m_cpfreq_%1").arg(i),
-                               QString::fromLatin1(frequencies[i]));
+        m_cpfreq[i] = menuItem(coupons, QStringLiteral("m_cpfreq_%1").arg(i), QString::fromLatin1(frequencies[i]));
         m_cpfreq[i]->setCheckable(true);
         couponGroup->addAction(m_cpfreq[i]);
         connect(m_cpfreq[i], &QAction::triggered, this, [this, i] { m_cpfreq_Click(i); });

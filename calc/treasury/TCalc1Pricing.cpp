@@ -15,7 +15,7 @@ namespace orb {
 namespace {
 
 // The library is loaded on first use; a missing one goes to the error report.
-template <typename Step>
+template<typename Step>
 void guarded(ErrorReporter& reporter, Step step)
 {
     try {
@@ -27,7 +27,10 @@ void guarded(ErrorReporter& reporter, Step step)
     }
 }
 
-QString percentText(double fraction) { return formatNumber(fraction * 100, u"###0.0000"); }
+QString percentText(double fraction)
+{
+    return formatNumber(fraction * 100, u"###0.0000");
+}
 
 }  // namespace
 
@@ -48,8 +51,7 @@ bool TCalc1::priceBill()
     float discount = 0;
     float days = 0;
     float face = 0;
-    if (!readInput(0, QStringLiteral("discount"), discount)
-        || !readInput(1, QStringLiteral("days to maturity"), days)
+    if (!readInput(0, QStringLiteral("discount"), discount) || !readInput(1, QStringLiteral("days to maturity"), days)
         || !readInput(2, QStringLiteral("face value"), face))
         return false;
 
@@ -78,10 +80,8 @@ bool TCalc1::priceBond()
     float fromLast = 0;
     float toNext = 0;
     float tickSize = 0;
-    if (!readInput(4, QStringLiteral("days to maturity"), days)
-        || !readInput(5, QStringLiteral("face value"), face)
-        || !readInput(6, QStringLiteral("coupon"), coupon)
-        || !readInput(7, QStringLiteral("days from last"), fromLast)
+    if (!readInput(4, QStringLiteral("days to maturity"), days) || !readInput(5, QStringLiteral("face value"), face)
+        || !readInput(6, QStringLiteral("coupon"), coupon) || !readInput(7, QStringLiteral("days from last"), fromLast)
         || !readInput(8, QStringLiteral("days to next"), toNext)
         || !readInput(9, QStringLiteral("tick size"), tickSize))
         return false;
@@ -127,9 +127,8 @@ bool TCalc1::priceBond()
     }
     const double perYear = record.couponsPerYear;
     const double growth = std::pow(1 + y / perYear, perYear);
-    const double converted = compounding_ == continuous
-                                 ? std::log(growth)
-                                 : (std::pow(growth, 1 / compounding_) - 1) * compounding_;
+    const double converted =
+        compounding_ == continuous ? std::log(growth) : (std::pow(growth, 1 / compounding_) - 1) * compounding_;
     record.growthFactor = static_cast<float>(growth);
     record.convertedYield = static_cast<float>(converted);
     tsyRec_[1] = record;

@@ -16,8 +16,14 @@ class classLocale;
 
 // Colours of book price levels and of securities, entry 1 first.
 inline constexpr std::array<Rgb, 8> bookColours = {{
-    {255, 255, 192}, {192, 255, 192}, {192, 255, 255}, {255, 224, 192},
-    {192, 192, 255}, {128, 128, 0},   {255, 128, 0},   {0, 128, 128},
+    {255, 255, 192},
+    {192, 255, 192},
+    {192, 255, 255},
+    {255, 224, 192},
+    {192, 192, 255},
+    {128, 128, 0},
+    {255, 128, 0},
+    {0, 128, 128},
 }};
 
 // The colour of each row: rows share a colour while the price stays the

@@ -40,8 +40,7 @@ QString formatUpToFiveDecimals(double value, QChar decimalSeparator)
 
 QString formatFixed(double value, int decimals, QChar decimalSeparator)
 {
-    return withSeparator(withoutNegativeZero(QString::number(value, 'f', decimals)),
-                         decimalSeparator);
+    return withSeparator(withoutNegativeZero(QString::number(value, 'f', decimals)), decimalSeparator);
 }
 
 QString formatGeneral(float value, QChar decimalSeparator)

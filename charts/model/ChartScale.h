@@ -11,7 +11,10 @@ class PriceSeries;
 
 // A value the charts draw: 0 means "no value", and a value that is not a
 // finite number is never drawn either.
-inline bool isPlotted(float value) { return value != 0 && std::isfinite(value); }
+inline bool isPlotted(float value)
+{
+    return value != 0 && std::isfinite(value);
+}
 
 // The y range of a chart, low at the bottom and high at the top. Only a
 // range with low < high can be drawn; anything else leaves an empty plot.

@@ -27,7 +27,11 @@ struct Column {
     int x = 0;
     double first = 0, low = 0, high = 0, last = 0;
 
-    void start(int px, double py) { x = px; first = low = high = last = py; }
+    void start(int px, double py)
+    {
+        x = px;
+        first = low = high = last = py;
+    }
     void add(double py)
     {
         low = std::min(low, py);

@@ -51,20 +51,17 @@ PromptAnswer MessageBoxPrompter::ask(const PromptRequest& request)
     const bool wasBusy = busy_;
     if (wasBusy)
         QApplication::restoreOverrideCursor();
-    QMessageBox box(toIcon(request.icon), request.title, request.text, toButtons(request.buttons),
-                    parent_);
+    QMessageBox box(toIcon(request.icon), request.title, request.text, toButtons(request.buttons), parent_);
     const int result = box.exec();
     if (wasBusy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     return toAnswer(result);
 }
 
-std::optional<QString> MessageBoxPrompter::input(const QString& text, const QString& title,
-                                                 const QString& defaultText)
+std::optional<QString> MessageBoxPrompter::input(const QString& text, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultText, &ok);
+    const QString answer = QInputDialog::getText(parent_, title, text, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return answer;

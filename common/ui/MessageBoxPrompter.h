@@ -11,13 +11,15 @@ namespace orb {
 // The program's prompter: real message and input boxes over a parent window.
 class MessageBoxPrompter final : public Prompter {
 public:
-    explicit MessageBoxPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit MessageBoxPrompter(QWidget* parent = nullptr)
+        : parent_(parent)
+    {
+    }
 
     void setParent(QWidget* parent) { parent_ = parent; }
 
     PromptAnswer ask(const PromptRequest& request) override;
-    std::optional<QString> input(const QString& text, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(const QString& text, const QString& title, const QString& defaultText) override;
     void setBusy(bool busy) override;
 
 private:

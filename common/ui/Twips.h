@@ -7,7 +7,10 @@
 namespace orb {
 
 // Window layouts are given in twips; 15 twips make a pixel.
-constexpr int twips(int t) { return t / 15; }
+constexpr int twips(int t)
+{
+    return t / 15;
+}
 inline QRect twipsRect(int left, int top, int width, int height)
 {
     return {twips(left), twips(top), twips(width), twips(height)};

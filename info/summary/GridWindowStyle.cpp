@@ -51,8 +51,8 @@ QMenu* addFileAndEditMenus(QMainWindow& window)
 {
     QMenu* mnuFile = window.menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QObject::connect(addNamedAction(*mnuFile, "mnuFileClose", QStringLiteral("C&lose")), &QAction::triggered,
-                     &window, &QWidget::hide);
+    QObject::connect(addNamedAction(*mnuFile, "mnuFileClose", QStringLiteral("C&lose")), &QAction::triggered, &window,
+                     &QWidget::hide);
     QMenu* mnuEdit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     return mnuEdit;

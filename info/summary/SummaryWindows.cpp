@@ -26,8 +26,7 @@ void bringUp(QWidget& window)
 
 }  // namespace
 
-void SummaryWindows::refresh(SummaryDisplays& displays, const SummaryTable& table,
-                             const QStringList& securityNames)
+void SummaryWindows::refresh(SummaryDisplays& displays, const SummaryTable& table, const QStringList& securityNames)
 {
     if (displays.pendingSummary) {
         const SummaryRequest& request = *displays.pendingSummary;

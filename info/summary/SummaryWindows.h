@@ -30,8 +30,7 @@ public:
     // brings the experiment display up to date, showing it when the server
     // asked. Clears the requests it served. securityNames[i - 1] is the
     // name of security i.
-    void refresh(SummaryDisplays& displays, const SummaryTable& table,
-                 const QStringList& securityNames);
+    void refresh(SummaryDisplays& displays, const SummaryTable& table, const QStringList& securityNames);
 
 private:
     const classLocale& locale_;

@@ -52,7 +52,10 @@ void frmExperimentDisplay::showGrid(const ExperimentGrid& grid)
     Grid1_->setUpdatesEnabled(true);
 }
 
-void frmExperimentDisplay::mnuEditCopy_Click() { copyGridSelection(*Grid1_, reporter_); }
+void frmExperimentDisplay::mnuEditCopy_Click()
+{
+    copyGridSelection(*Grid1_, reporter_);
+}
 
 void frmExperimentDisplay::mnuColWidth_Click()
 {

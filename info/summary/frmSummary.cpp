@@ -72,7 +72,10 @@ void frmSummary::mnuResizeCols_Click()
         fitGridColumn(font, *Grid1_, c);
 }
 
-void frmSummary::mnuEditCopyAll_Click() { copyGridAll(*Grid1_, reporter_); }
+void frmSummary::mnuEditCopyAll_Click()
+{
+    copyGridAll(*Grid1_, reporter_);
+}
 
 void frmSummary::resizeEvent(QResizeEvent* event)
 {

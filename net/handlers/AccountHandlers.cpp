@@ -57,25 +57,23 @@ void onMvrank(DispatchContext& ctx, const Message& m)
     const QStringList parts = decodedList(m.item(2), ctx.locale);
     LabelText& label = ctx.state.editWindow().lblMktValue;
     label.caption = QStringLiteral("Mkt Val: ") + listElement(parts, 0);
-    label.tag = QStringLiteral("Average: ") + listElement(parts, 2) + QStringLiteral(" Hi: ")
-                + listElement(parts, 3) + QStringLiteral(" Lo: ") + listElement(parts, 4);
+    label.tag = QStringLiteral("Average: ") + listElement(parts, 2) + QStringLiteral(" Hi: ") + listElement(parts, 3)
+        + QStringLiteral(" Lo: ") + listElement(parts, 4);
 }
 
 void onHilo(DispatchContext& ctx, const Message& m)
 {
     if (!ctx.state.display.showHiLo)
         return;
-    ctx.state.editWindow().lblMktValue.caption = QStringLiteral("Avg: ") + m.item(2)
-                                                 + QStringLiteral(" Hi: ") + m.item(3)
-                                                 + QStringLiteral(" Lo: ") + m.item(4);
+    ctx.state.editWindow().lblMktValue.caption =
+        QStringLiteral("Avg: ") + m.item(2) + QStringLiteral(" Hi: ") + m.item(3) + QStringLiteral(" Lo: ") + m.item(4);
 }
 
 void onMktval(DispatchContext& ctx, const Message& m)
 {
     const MarketClock& clock = ctx.state.clock;
     ctx.state.marketValue.showImpGradeCash(safeSingle(m.item(2), ctx.locale), clock.period,
-                                           safeSingle(m.item(3), ctx.locale),
-                                           clock.periodTime - clock.timeRem);
+                                           safeSingle(m.item(3), ctx.locale), clock.periodTime - clock.timeRem);
 }
 
 void onEndow(DispatchContext& ctx, const Message& m)
@@ -98,9 +96,8 @@ void onGrade(DispatchContext& ctx, const Message& m)
     if (!ctx.state.display.showGrade)
         return;
     const ScoringTitles& titles = ctx.state.window.titles;
-    ctx.state.editWindow().lblGrade.caption = titles.grade + QStringLiteral(": ") + m.item(2)
-                                              + QLatin1Char(',') + titles.cumGrade
-                                              + QStringLiteral(": ") + m.item(3);
+    ctx.state.editWindow().lblGrade.caption = titles.grade + QStringLiteral(": ") + m.item(2) + QLatin1Char(',')
+        + titles.cumGrade + QStringLiteral(": ") + m.item(3);
 }
 
 void onRank(DispatchContext& ctx, const Message& m)
@@ -111,10 +108,9 @@ void onRank(DispatchContext& ctx, const Message& m)
     const QString average = twoDecimals(safeSingle(m.item(5), ctx.locale) / trial, ctx.locale);
     LabelText& label = ctx.state.editWindow().lblRank;
     label.toolTip = QStringLiteral("Rank(Grade): ") + m.item(2) + QLatin1Char('/') + m.item(4)
-                    + QStringLiteral(", Rank(CumGrade): ") + m.item(3) + QLatin1Char('/') + m.item(4)
-                    + QStringLiteral("Avg Rank: ") + average;
-    label.caption = QStringLiteral("Ranks: ") + m.item(2) + QLatin1Char(',') + m.item(3)
-                    + QLatin1Char(',') + average;
+        + QStringLiteral(", Rank(CumGrade): ") + m.item(3) + QLatin1Char('/') + m.item(4) + QStringLiteral("Avg Rank: ")
+        + average;
+    label.caption = QStringLiteral("Ranks: ") + m.item(2) + QLatin1Char(',') + m.item(3) + QLatin1Char(',') + average;
 }
 
 void onMargincall(DispatchContext& ctx, const Message& m)

@@ -26,15 +26,21 @@ struct SideRules {
     void (PriceSeries::*addBest)(float, std::int32_t);
 };
 
-const SideRules bidRules{BookSide::Bid, &SecurityRecord::bidBook, &SecurityRow::bid, MarketData::Bid,
-                         MarketData::BidQty, &PriceSeries::addBid};
-const SideRules askRules{BookSide::Ask, &SecurityRecord::askBook, &SecurityRow::ask, MarketData::Ask,
-                         MarketData::AskQty, &PriceSeries::addAsk};
+const SideRules bidRules{BookSide::Bid,   &SecurityRecord::bidBook, &SecurityRow::bid,
+                         MarketData::Bid, MarketData::BidQty,       &PriceSeries::addBid};
+const SideRules askRules{BookSide::Ask,   &SecurityRecord::askBook, &SecurityRow::ask,
+                         MarketData::Ask, MarketData::AskQty,       &PriceSeries::addAsk};
 
 // Chart points count the clock ticks elapsed in the period.
-std::int32_t chartPoint(const ClientState& state) { return state.clock.periodTime - state.clock.timeRem; }
+std::int32_t chartPoint(const ClientState& state)
+{
+    return state.clock.periodTime - state.clock.timeRem;
+}
 
-bool isSelected(const ClientState& state, int s) { return s == state.window.curSec; }
+bool isSelected(const ClientState& state, int s)
+{
+    return s == state.window.curSec;
+}
 
 // Price/quantity, with "*" when the order is this trader's own.
 QString bestCaption(const BookLevel& level, const QString& tradingName)
@@ -67,8 +73,9 @@ bool readLevels(std::vector<BookLevel>& out, const QStringList& prices, const QS
 
 AppError shortList(const Message& m)
 {
-    return AppError(9, QStringLiteral("Subscript out of range: \"%1\" has fewer quantities or trader IDs than prices")
-                           .arg(m.header()));
+    return AppError(9,
+                    QStringLiteral("Subscript out of range: \"%1\" has fewer quantities or trader IDs than prices")
+                        .arg(m.header()));
 }
 
 // Mark k (k >= 1; element 0 is not used) belongs to book row k.
@@ -209,10 +216,12 @@ struct VWAPRules {
     void (PriceSeries::*addPoint)(float, float, std::int32_t);
 };
 
-const VWAPRules buyRules{"My Buy VWAP: ", &SecurityRecord::buyVWAPLegend, MarketData::MyBuyVwap,
-                         &WindowState::lblBuyVWAP, "Buy", &PriceSeries::addBuyVWAP};
-const VWAPRules sellRules{"My Sell VWAP: ", &SecurityRecord::sellVWAPLegend, MarketData::MySellVwap,
-                          &WindowState::lblSellVWAP, "Sell", &PriceSeries::addSellVWAP};
+const VWAPRules buyRules{
+    "My Buy VWAP: ", &SecurityRecord::buyVWAPLegend, MarketData::MyBuyVwap, &WindowState::lblBuyVWAP,
+    "Buy",           &PriceSeries::addBuyVWAP};
+const VWAPRules sellRules{
+    "My Sell VWAP: ", &SecurityRecord::sellVWAPLegend, MarketData::MySellVwap, &WindowState::lblSellVWAP,
+    "Sell",           &PriceSeries::addSellVWAP};
 
 void onVWAP(DispatchContext& ctx, const Message& m, const VWAPRules& rules)
 {
@@ -262,11 +271,23 @@ void onExecution(DispatchContext& ctx, const Message& m, const VWAPRules& rules)
 
 }  // namespace
 
-void onBid(DispatchContext& ctx, const Message& m) { onBook(ctx, m, bidRules); }
-void onAsk(DispatchContext& ctx, const Message& m) { onBook(ctx, m, askRules); }
+void onBid(DispatchContext& ctx, const Message& m)
+{
+    onBook(ctx, m, bidRules);
+}
+void onAsk(DispatchContext& ctx, const Message& m)
+{
+    onBook(ctx, m, askRules);
+}
 
-void onCallbid(DispatchContext& ctx, const Message& m) { onCallVolumes(ctx, m, &SecurityRecord::callBuyVolumes); }
-void onCallask(DispatchContext& ctx, const Message& m) { onCallVolumes(ctx, m, &SecurityRecord::callSellVolumes); }
+void onCallbid(DispatchContext& ctx, const Message& m)
+{
+    onCallVolumes(ctx, m, &SecurityRecord::callBuyVolumes);
+}
+void onCallask(DispatchContext& ctx, const Message& m)
+{
+    onCallVolumes(ctx, m, &SecurityRecord::callSellVolumes);
+}
 
 void onLast(DispatchContext& ctx, const Message& m)
 {
@@ -303,10 +324,22 @@ void onDiv(DispatchContext& ctx, const Message& m)
     ctx.state.securities.mktData().cell(s, MarketData::Payoff) = m.item(3);
 }
 
-void onBuyvwap(DispatchContext& ctx, const Message& m) { onVWAP(ctx, m, buyRules); }
-void onSellvwap(DispatchContext& ctx, const Message& m) { onVWAP(ctx, m, sellRules); }
-void onActionbuy(DispatchContext& ctx, const Message& m) { onExecution(ctx, m, buyRules); }
-void onActionsell(DispatchContext& ctx, const Message& m) { onExecution(ctx, m, sellRules); }
+void onBuyvwap(DispatchContext& ctx, const Message& m)
+{
+    onVWAP(ctx, m, buyRules);
+}
+void onSellvwap(DispatchContext& ctx, const Message& m)
+{
+    onVWAP(ctx, m, sellRules);
+}
+void onActionbuy(DispatchContext& ctx, const Message& m)
+{
+    onExecution(ctx, m, buyRules);
+}
+void onActionsell(DispatchContext& ctx, const Message& m)
+{
+    onExecution(ctx, m, sellRules);
+}
 
 // The server empties a side (or both, with the payoff): the best price in
 // the market data goes too, so the sheet never shows a cleared order.

@@ -63,8 +63,8 @@ void onMargincall(DispatchContext& ctx, const Message& m);
 // BookHandlers.cpp
 void onBid(DispatchContext& ctx, const Message& m);
 void onAsk(DispatchContext& ctx, const Message& m);
-void onCallbid(DispatchContext& ctx, const Message& m);   // "prebid" too
-void onCallask(DispatchContext& ctx, const Message& m);   // "preask" too
+void onCallbid(DispatchContext& ctx, const Message& m);  // "prebid" too
+void onCallask(DispatchContext& ctx, const Message& m);  // "preask" too
 void onLast(DispatchContext& ctx, const Message& m);
 void onDiv(DispatchContext& ctx, const Message& m);
 void onBuyvwap(DispatchContext& ctx, const Message& m);
@@ -77,10 +77,10 @@ void onClear(DispatchContext& ctx, const Message& m);
 void onDisplay1(DispatchContext& ctx, const Message& m);
 
 // SummaryHandlers.cpp
-void onSupportCash(DispatchContext& ctx, const Message& m);       // "_new" and "_3"
-void onSupportSecurity(DispatchContext& ctx, const Message& m);   // "_new" and "_3"
-void onSupportShow(DispatchContext& ctx, const Message& m);       // "_new" and "_3"
+void onSupportCash(DispatchContext& ctx, const Message& m);      // "_new" and "_3"
+void onSupportSecurity(DispatchContext& ctx, const Message& m);  // "_new" and "_3"
+void onSupportShow(DispatchContext& ctx, const Message& m);      // "_new" and "_3"
 void onInitexptsummary(DispatchContext& ctx, const Message& m);
-void onExptCell(DispatchContext& ctx, const Message& m);          // "exptheader", "exptsummary"
+void onExptCell(DispatchContext& ctx, const Message& m);  // "exptheader", "exptsummary"
 
 }  // namespace orb::handlers

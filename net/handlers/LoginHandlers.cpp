@@ -46,10 +46,8 @@ void onId(DispatchContext& ctx, const Message& m)
 {
     auto& session = ctx.state.session;
     session.razidiNumber = m.item(3);
-    session.windowCaption = QStringLiteral("ORB Razidi Number: ") % m.item(3)
-                            % QStringLiteral(", connected on: ") % m.item(2)
-                            % QStringLiteral(" Version: ") % version
-                            % QStringLiteral(" Market IP: ") % session.serverAddress;
+    session.windowCaption = QStringLiteral("ORB Razidi Number: ") % m.item(3) % QStringLiteral(", connected on: ")
+        % m.item(2) % QStringLiteral(" Version: ") % version % QStringLiteral(" Market IP: ") % session.serverAddress;
     ctx.state.dirty.markWindow();
 }
 

@@ -43,9 +43,15 @@ void ageErrorLine(ClientState& state)
 
 }  // namespace
 
-void onSuspend(DispatchContext& ctx, const Message&) { setSuspended(ctx, true); }
+void onSuspend(DispatchContext& ctx, const Message&)
+{
+    setSuspended(ctx, true);
+}
 
-void onUnsuspend(DispatchContext& ctx, const Message&) { setSuspended(ctx, false); }
+void onUnsuspend(DispatchContext& ctx, const Message&)
+{
+    setSuspended(ctx, false);
+}
 
 void onPRazidi(DispatchContext& ctx, const Message&)
 {
@@ -61,8 +67,7 @@ void onTime(DispatchContext& ctx, const Message& m)
     clock.timeRemText = m.item(2);
     clock.timeRem = requireLong(m.item(2), ctx.locale);
     const QString shown = m.itemOr(3);
-    ctx.state.editWindow().lblTime.caption =
-        QStringLiteral("Time Left: ") + (shown.isEmpty() ? m.item(2) : shown);
+    ctx.state.editWindow().lblTime.caption = QStringLiteral("Time Left: ") + (shown.isEmpty() ? m.item(2) : shown);
     if (clock.timeRem == 0)
         ctx.state.flags.demonMarketRunning = false;
     ageErrorLine(ctx.state);
@@ -96,8 +101,7 @@ void onPeriodtrial(DispatchContext& ctx, const Message& m)
     state.clock.trial = safeInteger(m.item(2), ctx.locale);
     state.clock.period = safeInteger(m.item(3), ctx.locale);
     WindowState& window = state.editWindow();
-    window.lblTrial.caption =
-        QStringLiteral("Trial: ") + m.item(2) + QStringLiteral(" Period: ") + m.item(3);
+    window.lblTrial.caption = QStringLiteral("Trial: ") + m.item(2) + QStringLiteral(" Period: ") + m.item(3);
     window.lblTime.caption = QStringLiteral("Time Left: ") + m.item(4);
     window.lblInfo.caption.clear();
     state.clock.periodTime = requireLong(m.item(4), ctx.locale);
@@ -114,10 +118,9 @@ void onRiskfree(DispatchContext& ctx, const Message& m)
     ctx.state.rates.riskFreeRate = m.item(2).trimmed();
     const qint32 n = requireLong(m.item(3), ctx.locale);
     if (n > InterestRates::maxRates)
-        throw AppError(AppError::General,
-                       QStringLiteral("%1 interest rates announced; at most %2 are kept")
-                           .arg(n)
-                           .arg(InterestRates::maxRates));
+        throw AppError(
+            AppError::General,
+            QStringLiteral("%1 interest rates announced; at most %2 are kept").arg(n).arg(InterestRates::maxRates));
     ctx.state.rates.rates.assign(static_cast<std::size_t>(std::max(n, 0)), QString());
     ctx.state.rates.arrival.clear();
 }
@@ -137,11 +140,14 @@ void onIntRate(DispatchContext& ctx, const Message& m)
     LabelText& label = ctx.state.editWindow().lblRiskFree;
     label.toolTip = label.caption;
     for (const int k : arrival)
-        label.toolTip += QStringLiteral(" Rate ") + QString::number(k) + QLatin1Char(':')
-                         + rates[static_cast<std::size_t>(k - 1)];
+        label.toolTip +=
+            QStringLiteral(" Rate ") + QString::number(k) + QLatin1Char(':') + rates[static_cast<std::size_t>(k - 1)];
 }
 
-void onResume(DispatchContext& ctx, const Message&) { openMarket(ctx); }
+void onResume(DispatchContext& ctx, const Message&)
+{
+    openMarket(ctx);
+}
 
 void onStart(DispatchContext& ctx, const Message&)
 {

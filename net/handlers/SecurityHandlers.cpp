@@ -9,7 +9,10 @@ namespace orb::handlers {
 namespace {
 
 // "no" refuses; any other text permits.
-bool permits(const QString& item) { return item != QLatin1String("no"); }
+bool permits(const QString& item)
+{
+    return item != QLatin1String("no");
+}
 
 // Hand signals on or off on every row built.
 void enableAllHandSignals(ClientState& state, bool on)
@@ -49,7 +52,7 @@ void onMktmak(DispatchContext& ctx, const Message& m)
 }
 
 // The client keeps nothing of the largest spread.
-void onMaxspread(DispatchContext&, const Message&) {}
+void onMaxspread(DispatchContext&, const Message&) { }
 
 void onAllowprivate(DispatchContext& ctx, const Message& m)
 {

@@ -23,9 +23,7 @@ void storeCell(DispatchContext& ctx, int period, int line, const QString& item)
 {
     if (!storeSummaryCell(ctx.state.summary, period, line, decodeListElements(item, ctx.locale)))
         throw AppError(subscriptOutOfRange,
-                       QStringLiteral("The trading summary has no place for period %1, line %2")
-                           .arg(period)
-                           .arg(line));
+                       QStringLiteral("The trading summary has no place for period %1, line %2").arg(period).arg(line));
 }
 
 }  // namespace
@@ -41,15 +39,14 @@ void onSupportSecurity(DispatchContext& ctx, const Message& m)
     const int security = wholeNumber(ctx, m, 3);
     // Line 0 is the cash line; a security number names lines 1 and up.
     if (security < 1)
-        throw AppError(subscriptOutOfRange,
-                       QStringLiteral("The trading summary has no security %1").arg(m.item(3)));
+        throw AppError(subscriptOutOfRange, QStringLiteral("The trading summary has no security %1").arg(m.item(3)));
     storeCell(ctx, period, security, m.item(4));
 }
 
 void onSupportShow(DispatchContext& ctx, const Message& m)
 {
-    const SummaryStyle style = m.header().endsWith(QLatin1String("_3")) ? SummaryStyle::Extended
-                                                                        : SummaryStyle::Current;
+    const SummaryStyle style =
+        m.header().endsWith(QLatin1String("_3")) ? SummaryStyle::Extended : SummaryStyle::Current;
     ctx.state.summaryDisplays.pendingSummary = SummaryRequest{style, wholeNumber(ctx, m, 2), m.item(2)};
 }
 
@@ -68,9 +65,7 @@ void onExptCell(DispatchContext& ctx, const Message& m)
     const int column = wholeNumber(ctx, m, 3);
     if (!ctx.state.summaryDisplays.experiment.set(row, column, m.item(4)))
         throw AppError(subscriptOutOfRange,
-                       QStringLiteral("The experiment display has no cell at row %1, column %2")
-                           .arg(row)
-                           .arg(column));
+                       QStringLiteral("The experiment display has no cell at row %1, column %2").arg(row).arg(column));
 }
 
 }  // namespace orb::handlers

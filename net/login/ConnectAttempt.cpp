@@ -8,20 +8,13 @@ namespace orb {
 std::optional<QString> socketStateCaption(QAbstractSocket::SocketState state)
 {
     switch (state) {
-    case QAbstractSocket::UnconnectedState:
-        return QStringLiteral("Cannot connect yet");
-    case QAbstractSocket::ListeningState:
-        return QStringLiteral("Listening");
-    case QAbstractSocket::HostLookupState:
-        return QStringLiteral("Resolving Host");
-    case QAbstractSocket::ConnectingState:
-        return QStringLiteral("Connecting");
-    case QAbstractSocket::ClosingState:
-        return QStringLiteral("Server is closing connection");
-    case QAbstractSocket::BoundState:
-        return QStringLiteral("Connection Pending");
-    case QAbstractSocket::ConnectedState:
-        return std::nullopt;
+    case QAbstractSocket::UnconnectedState: return QStringLiteral("Cannot connect yet");
+    case QAbstractSocket::ListeningState: return QStringLiteral("Listening");
+    case QAbstractSocket::HostLookupState: return QStringLiteral("Resolving Host");
+    case QAbstractSocket::ConnectingState: return QStringLiteral("Connecting");
+    case QAbstractSocket::ClosingState: return QStringLiteral("Server is closing connection");
+    case QAbstractSocket::BoundState: return QStringLiteral("Connection Pending");
+    case QAbstractSocket::ConnectedState: return std::nullopt;
     }
     return std::nullopt;
 }

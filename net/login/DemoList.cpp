@@ -18,8 +18,7 @@ int numberOr(const QString& text, int fallback)
 
 }  // namespace
 
-std::optional<DemoList> parseDemoList(const QString& text, const QString& demoServer,
-                                      quint16 demoPort)
+std::optional<DemoList> parseDemoList(const QString& text, const QString& demoServer, quint16 demoPort)
 {
     if (text.size() < 2)
         return std::nullopt;
@@ -34,9 +33,9 @@ std::optional<DemoList> parseDemoList(const QString& text, const QString& demoSe
     DemoList list;
     list.entries << QStringLiteral("To log into a demo, select the demo and click 'Connect to Demo'");
     if (lines.front().compare(marker, Qt::CaseInsensitive) != 0) {
-        list.lines = {QString(), QStringLiteral("Standard Demo#") % demoServer % QLatin1Char('#')
-                                     % QString::number(demoPort)
-                                     % QStringLiteral("#auto#Razidi#90#110")};
+        list.lines = {QString(),
+                      QStringLiteral("Standard Demo#") % demoServer % QLatin1Char('#') % QString::number(demoPort)
+                          % QStringLiteral("#auto#Razidi#90#110")};
         list.entries << QStringLiteral("Standard Demo");
         return list;
     }

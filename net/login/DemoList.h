@@ -12,15 +12,14 @@ namespace orb {
 // with "#"-separated fields (name, address, port, "auto", name prefix,
 // lowest and highest trader number).
 struct DemoList {
-    QStringList lines;     // demoLines: line k belongs to entry k of the combo box
-    QStringList entries;   // what cmbORBDemo shows; entry 0 is the instruction
+    QStringList lines;    // demoLines: line k belongs to entry k of the combo box
+    QStringList entries;  // what cmbORBDemo shows; entry 0 is the instruction
 };
 
 // The list a download gives; nullopt when the text is too short to mean
 // anything (the combo box is then left as it is). Text without the marker
 // gives the built-in list with the one demo on demoServer:demoPort.
-std::optional<DemoList> parseDemoList(const QString& text, const QString& demoServer,
-                                      quint16 demoPort);
+std::optional<DemoList> parseDemoList(const QString& text, const QString& demoServer, quint16 demoPort);
 
 struct DemoLogin {
     QString tradingName;

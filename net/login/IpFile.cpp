@@ -4,9 +4,18 @@
 namespace orb {
 namespace {
 
-bool isLineEnd(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
-bool isSeparator(QChar c) { return c == QLatin1Char(',') || isLineEnd(c); }
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char(',') || isLineEnd(c);
+}
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 }  // namespace
 
@@ -24,7 +33,7 @@ QStringList parseIpFile(const QString& text)
             const qsizetype end = close < 0 ? n : close;
             value = text.mid(i + 1, end - i - 1);
             i = end + 1;
-            while (i < n && !isSeparator(text[i]))   // anything after the quote is dropped
+            while (i < n && !isSeparator(text[i]))  // anything after the quote is dropped
                 ++i;
         } else {
             const qsizetype start = i;
@@ -33,7 +42,7 @@ QStringList parseIpFile(const QString& text)
             value = text.mid(start, i - start).trimmed();
         }
         if (i < n)
-            ++i;   // the separator
+            ++i;  // the separator
         if (!value.isEmpty())
             values << value;
     }

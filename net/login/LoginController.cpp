@@ -33,9 +33,8 @@ constexpr int pathFileAccessError = 75;
 
 }  // namespace
 
-LoginController::LoginController(ClientState& state, MarketConnection& connection,
-                                 Prompter& prompter, ErrorReporter& reporter, QuitCallback quit,
-                                 LoginSettings settings, QObject* parent)
+LoginController::LoginController(ClientState& state, MarketConnection& connection, Prompter& prompter,
+                                 ErrorReporter& reporter, QuitCallback quit, LoginSettings settings, QObject* parent)
     : QObject(parent)
     , state_(state)
     , connection_(connection)
@@ -169,21 +168,21 @@ void LoginController::Timer1_Timer()
     connection_.wsRazidi().abort();
     ++reconnectCount_;
     if (reconnectCount_ < maxConnectionLosses) {
-        const PromptAnswer answer = prompter_.ask(
-            {QStringLiteral("The connection to the market has been lost.  Click OK to attempt to "
-                            "reconnect, Cancel to end"),
-             QStringLiteral("Orbmarket"), PromptIcon::None, PromptButtons::OkCancel});
+        const PromptAnswer answer =
+            prompter_.ask({QStringLiteral("The connection to the market has been lost.  Click OK to attempt to "
+                                          "reconnect, Cancel to end"),
+                           QStringLiteral("Orbmarket"), PromptIcon::None, PromptButtons::OkCancel});
         if (answer == PromptAnswer::Ok)
             cmdConnect_Click();
         else
             endProgram(0);
         return;
     }
-    prompter_.tell(QStringLiteral(
-        "The connection to the market has been lost and re-connect attempts have not held the "
-        "connection.  This can happen if multiple networking connections, e.g. an ISP and a modem, "
-        "are both running on this computer.  The ORB Razidi will now quit. Please re-run the ORB "
-        "Razidi after checking your network connections"));
+    prompter_.tell(
+        QStringLiteral("The connection to the market has been lost and re-connect attempts have not held the "
+                       "connection.  This can happen if multiple networking connections, e.g. an ISP and a modem, "
+                       "are both running on this computer.  The ORB Razidi will now quit. Please re-run the ORB "
+                       "Razidi after checking your network connections"));
     endProgram(0);
 }
 
@@ -209,12 +208,11 @@ void LoginController::cmdORBDemo_Click()
 
 void LoginController::cmdSiteConnect_Click()
 {
-    const auto answer = prompter_.input(QStringLiteral("Please enter the ") % settings_.siteName
-                                            % QStringLiteral(" password"),
-                                        QStringLiteral("Orbmarket"));
+    const auto answer =
+        prompter_.input(QStringLiteral("Please enter the ") % settings_.siteName % QStringLiteral(" password"),
+                        QStringLiteral("Orbmarket"));
     if (!answer || *answer != settings_.sitePassword) {
-        prompter_.tell(QStringLiteral("The ") % settings_.siteName
-                           % QStringLiteral(" password is invalid"),
+        prompter_.tell(QStringLiteral("The ") % settings_.siteName % QStringLiteral(" password is invalid"),
                        PromptIcon::Critical);
         return;
     }
@@ -257,8 +255,8 @@ void LoginController::readIPFile(bool clickFLAG)
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (clickFLAG)
-            reporter_.reportError(AppError(pathFileAccessError, QStringLiteral("Path/File access error: ")
-                                                                    + file.fileName()));
+            reporter_.reportError(
+                AppError(pathFileAccessError, QStringLiteral("Path/File access error: ") + file.fileName()));
         return;
     }
     ipList_ = parseIpFile(QString::fromLocal8Bit(file.read(maxIpFileBytes)));
@@ -279,8 +277,7 @@ void LoginController::orbDemos(const QString& URL)
     if (result.outcome == curl::HttpResult::Outcome::NoHandle)
         throw AppError(AppError::Application, QStringLiteral("An error occurred calling InternetOpen function"));
     if (result.outcome == curl::HttpResult::Outcome::NotOpened)
-        throw AppError(AppError::Application,
-                       QStringLiteral("An error occurred calling InternetOpenUrl function"));
+        throw AppError(AppError::Application, QStringLiteral("An error occurred calling InternetOpenUrl function"));
     applyDemoList(fromCp1252({result.body.constData(), static_cast<std::size_t>(result.body.size())}));
 }
 

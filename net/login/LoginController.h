@@ -31,9 +31,8 @@ public:
     using QuitCallback = std::function<void(int exitCode)>;
     static constexpr int maxConnectionLosses = 5;
 
-    LoginController(ClientState& state, MarketConnection& connection, Prompter& prompter,
-                    ErrorReporter& reporter, QuitCallback quit, LoginSettings settings = {},
-                    QObject* parent = nullptr);
+    LoginController(ClientState& state, MarketConnection& connection, Prompter& prompter, ErrorReporter& reporter,
+                    QuitCallback quit, LoginSettings settings = {}, QObject* parent = nullptr);
 
     LoginForm& form() { return form_; }
     const LoginSettings& settings() const { return settings_; }
@@ -88,8 +87,7 @@ private:
     void showLocalCaption();
     QString localAddress() const;
     double random() const;
-    void fillDemoLogin(const QString& host, quint16 port, const QString& tradingName,
-                       const QString& password);
+    void fillDemoLogin(const QString& host, quint16 port, const QString& tradingName, const QString& password);
     void onAttemptFinished(bool connected);
     void sendLogin();
 

@@ -25,8 +25,7 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& toolTip 
     return box;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& toolTip = {})
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& toolTip = {})
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -95,11 +94,11 @@ void frmRazidiLogin::buildControls()
     const std::array<QString, 4> labels = {QStringLiteral("Razidi 1"), QStringLiteral("Razidi 2"),
                                            QStringLiteral("Razidi 3"), QStringLiteral("Send Data")};
     for (int i = 0; i < 4; ++i) {
-        const QString toolTip =
-            i < 3 ? QStringLiteral("This is the real name of trader %1.  It is used when trading is "
-                                   "conducted in teams.")
-                        .arg(i + 1)
-                  : QString();
+        const QString toolTip = i < 3
+            ? QStringLiteral("This is the real name of trader %1.  It is used when trading is "
+                             "conducted in teams.")
+                  .arg(i + 1)
+            : QString();
         txtRazidiName[i] = makeBox(Frame3, QStringLiteral("txtRazidiName_%1").arg(i), toolTip);
         addRow(labels[i], txtRazidiName[i]);
     }
@@ -112,8 +111,8 @@ void frmRazidiLogin::buildControls()
                             QStringLiteral("Click to connect to our demonstration server"));
     cmbORBDemo = new QComboBox(this);
     cmbORBDemo->setObjectName(QStringLiteral("cmbORBDemo"));
-    cmdSiteConnect = makeButton(this, "cmdSiteConnect",
-                                QStringLiteral("Connect to ") + controller_.settings().siteName);
+    cmdSiteConnect =
+        makeButton(this, "cmdSiteConnect", QStringLiteral("Connect to ") + controller_.settings().siteName);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdConnect);

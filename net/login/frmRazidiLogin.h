@@ -47,7 +47,7 @@ private:
     void showDemoList();
 
     LoginController& controller_;
-    bool showingForm_ = false;   // the boxes are being written from the form
+    bool showingForm_ = false;  // the boxes are being written from the form
 
     QGroupBox* Frame3 = nullptr;
     QComboBox* cmbIP = nullptr;

@@ -16,12 +16,15 @@ class FrameCutter {
 public:
     static constexpr std::size_t defaultCap = 16u * 1024u * 1024u;
 
-    explicit FrameCutter(std::size_t cap = defaultCap) : cap_(cap) {}
+    explicit FrameCutter(std::size_t cap = defaultCap)
+        : cap_(cap)
+    {
+    }
 
     // Appends bytes and hands each complete payload to sink, oldest first.
     // The views passed to sink live until sink returns. Returns true when
     // the kept bytes went past the cap and were dropped by this call.
-    template <class Sink>
+    template<class Sink>
     bool feed(std::string_view bytes, Sink&& sink)
     {
         // Nothing kept from earlier arrivals: cut straight from the new
@@ -39,17 +42,14 @@ public:
     }
 
     // Bytes kept for a later arrival.
-    std::string_view pending() const noexcept
-    {
-        return {buffer_.data() + consumed_, buffer_.size() - consumed_};
-    }
+    std::string_view pending() const noexcept { return {buffer_.data() + consumed_, buffer_.size() - consumed_}; }
 
     void clear() noexcept;
 
 private:
     // Hands every complete frame of text to sink; returns how many bytes of
     // text were used up.
-    template <class Sink>
+    template<class Sink>
     std::size_t cut(std::string_view text, Sink& sink)
     {
         std::size_t used = 0;
@@ -74,7 +74,7 @@ private:
     std::string buffer_;
     std::size_t consumed_ = 0;
     std::size_t startMark_ = std::string_view::npos;  // offset of "!" in pending
-    std::size_t scanFrom_ = 0;  // offset in pending where the next search starts
+    std::size_t scanFrom_ = 0;                        // offset in pending where the next search starts
     std::size_t cap_;
 };
 

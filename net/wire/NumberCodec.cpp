@@ -6,8 +6,14 @@
 namespace orb::wire {
 namespace {
 
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+bool isDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 

@@ -17,9 +17,9 @@ struct RootResult {
 // Finds x in [a, b] with f(x) = 0, given fa = f(a) and fb = f(b) of opposite signs (or one of
 // them 0). Stops when the bracket is narrower than xTolerance, or after maxEvaluations calls of f,
 // or when f returns a value that is not finite; converged says which. Never loops otherwise.
-template <class F>
-RootResult brentRoot(F&& f, double a, double b, double fa, double fb, double xTolerance,
-                     int maxEvaluations) {
+template<class F>
+RootResult brentRoot(F&& f, double a, double b, double fa, double fb, double xTolerance, int maxEvaluations)
+{
     if (fa == 0.0)
         return {a, true, 0};
     if (fb == 0.0)

@@ -12,7 +12,8 @@ namespace orb::pricing {
 
 namespace {
 
-double payoff(OptionType type, double strike, double spot) {
+double payoff(OptionType type, double strike, double spot)
+{
     return std::max(type == OptionType::Call ? spot - strike : strike - spot, 0.0);
 }
 
@@ -26,7 +27,8 @@ struct TrinomialStep {
     double dx, pu, pm, pd, discount;
 };
 
-TrinomialStep trinomialStep(const OptionParams& p, int steps, double givenDx) {
+TrinomialStep trinomialStep(const OptionParams& p, int steps, double givenDx)
+{
     const double dt = p.years / steps;
     const double nu = p.rate - p.yield - 0.5 * p.vol * p.vol;
     const double m1 = std::fabs(nu) * dt;
@@ -45,7 +47,8 @@ struct TrinomialRun {
     double dx;
 };
 
-TrinomialRun runTrinomial(const OptionParams& p, int steps, bool american, double givenDx = 0.0) {
+TrinomialRun runTrinomial(const OptionParams& p, int steps, bool american, double givenDx = 0.0)
+{
     const TrinomialStep step = trinomialStep(p, steps, givenDx);
     const int n = steps;
     std::vector<double> spots(2 * n + 1);  // spots[m + n] = S e^(m dx), m = -n..n
@@ -60,10 +63,9 @@ TrinomialRun runTrinomial(const OptionParams& p, int steps, bool american, doubl
     TrinomialRun run{0.0, values[n - 1], values[n], values[n + 1], step.dx};
     for (int i = n - 1; i >= 0; --i) {
         for (int k = 0; k <= 2 * i; ++k) {
-            const double held = step.discount * (step.pd * values[k] + step.pm * values[k + 1] +
-                                                 step.pu * values[k + 2]);
-            values[k] =
-                american ? std::max(held, payoff(p.type, p.strike, spots[k - i + n])) : held;
+            const double held =
+                step.discount * (step.pd * values[k] + step.pm * values[k + 1] + step.pu * values[k + 2]);
+            values[k] = american ? std::max(held, payoff(p.type, p.strike, spots[k - i + n])) : held;
         }
         if (i == 1) {
             run.down = values[0];
@@ -77,43 +79,42 @@ TrinomialRun runTrinomial(const OptionParams& p, int steps, bool american, doubl
 
 constexpr double kTrinomialVolStep = 1e-4;
 
-void checkSteps(int steps) {
+void checkSteps(int steps)
+{
     if (steps < 1 || steps > kMaxSteps)
         throw PricingError("The lattice takes 1 to " + std::to_string(kMaxSteps) + " steps.");
 }
 
 }  // namespace
 
-Valuation trinomial(const OptionParams& p, int steps, bool american) {
+Valuation trinomial(const OptionParams& p, int steps, bool american)
+{
     checkSteps(steps);
     const TrinomialRun run = runTrinomial(p, steps, american);
     const double up = p.spot * std::exp(run.dx), down = p.spot * std::exp(-run.dx);
     Valuation v;
     v.price = run.price;
     v.delta = (run.up - run.down) / (up - down);
-    v.gamma = ((run.up - run.mid) / (up - p.spot) - (run.mid - run.down) / (p.spot - down)) /
-              (0.5 * (up - down));
+    v.gamma = ((run.up - run.mid) / (up - p.spot) - (run.mid - run.down) / (p.spot - down)) / (0.5 * (up - down));
     v.theta = (run.mid - run.price) / (p.years / steps);
     // Vega on the same node spacing: the bumped lattices then differ only in their probabilities,
     // so the difference is free of the jumps that nodes crossing the strike put into a price.
     OptionParams higher = p, lower = p;
     higher.vol += kTrinomialVolStep;
     lower.vol = std::max(p.vol - kTrinomialVolStep, 0.5 * p.vol);
-    v.vega = (runTrinomial(higher, steps, american, run.dx).price -
-              runTrinomial(lower, steps, american, run.dx).price) /
-             (higher.vol - lower.vol);
+    v.vega = (runTrinomial(higher, steps, american, run.dx).price - runTrinomial(lower, steps, american, run.dx).price)
+        / (higher.vol - lower.vol);
     return v;
 }
 
-double trinomialImpliedVol(const OptionParams& p, int steps, double price,
-                           const VolSearch& search) {
+double trinomialImpliedVol(const OptionParams& p, int steps, double price, const VolSearch& search)
+{
     checkSteps(steps);
     if (!std::isfinite(price) || price <= 0.0)
         throw PricingError("The option price must be above zero.");
     if (!std::isfinite(search.accuracy) || search.accuracy <= 0.0 || search.maxEvaluations < 1)
-        throw PricingError(
-            "The implied volatility search needs a tolerance above zero and at "
-            "least one iteration.");
+        throw PricingError("The implied volatility search needs a tolerance above zero and at "
+                           "least one iteration.");
     auto gap = [&](double vol) {
         OptionParams at = p;
         at.vol = vol;
@@ -122,21 +123,19 @@ double trinomialImpliedVol(const OptionParams& p, int steps, double price,
     constexpr double kLowVol = 1e-4, kHighVol = 5.0;
     const double low = gap(kLowVol), high = gap(kHighVol);
     if (low > 0.0)
-        throw PricingError(
-            "The option price is below what the lattice gives at any volatility "
-            "(below its early-exercise value).");
+        throw PricingError("The option price is below what the lattice gives at any volatility "
+                           "(below its early-exercise value).");
     if (high < 0.0)
         throw PricingError("The option price is above what the lattice gives at any volatility.");
-    const RootResult root =
-        brentRoot(gap, kLowVol, kHighVol, low, high, search.accuracy, search.maxEvaluations);
+    const RootResult root = brentRoot(gap, kLowVol, kHighVol, low, high, search.accuracy, search.maxEvaluations);
     if (!root.converged)
-        throw PricingError("No volatility matches the option price within " +
-                           std::to_string(search.maxEvaluations) + " iterations.");
+        throw PricingError("No volatility matches the option price within " + std::to_string(search.maxEvaluations)
+                           + " iterations.");
     return root.x;
 }
 
-double americanLattice(OptionType type, int steps, double spot, double strike, double u, double pu,
-                       double discount) {
+double americanLattice(OptionType type, int steps, double spot, double strike, double u, double pu, double discount)
+{
     const int n = steps;
     const double lnU = std::log(u);
     std::vector<double> spots(2 * n + 1);  // spots[m + n] = S u^m
@@ -155,16 +154,16 @@ double americanLattice(OptionType type, int steps, double spot, double strike, d
     return values[0];
 }
 
-double searchUpFactor(OptionType type, int steps, double spot, double strike, double startU,
-                      double growth, double price, const UpFactorSearch& search) {
+double searchUpFactor(OptionType type, int steps, double spot, double strike, double startU, double growth,
+                      double price, const UpFactorSearch& search)
+{
     // Below lowU the up probability (R - d) / (u - d) leaves 0 to 1; above highU the lattice's
     // extreme spots would overflow.
     const double lowU = std::max(growth, 1.0 / growth) * (1.0 + 1e-12);
     const double highU = std::exp(std::min(10.0, 600.0 / steps));
     auto gap = [&](double u) {
         const double d = 1.0 / u;
-        return americanLattice(type, steps, spot, strike, u, (growth - d) / (u - d), 1.0 / growth) -
-               price;
+        return americanLattice(type, steps, spot, strike, u, (growth - d) / (u - d), 1.0 / growth) - price;
     };
 
     double lo = lowU, hi = highU;

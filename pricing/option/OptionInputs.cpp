@@ -15,14 +15,15 @@ constexpr double kMaxRate = 1.0;
 
 }  // namespace
 
-std::string checkOptionParams(const OptionParams& p) {
+std::string checkOptionParams(const OptionParams& p)
+{
     struct Field {
         double value;
         const char* name;
     };
-    for (const Field& f : {Field{p.spot, "asset price"}, Field{p.vol, "volatility"},
-                           Field{p.rate, "interest rate"}, Field{p.years, "maturity"},
-                           Field{p.strike, "strike price"}, Field{p.yield, "dividend yield"}}) {
+    for (const Field& f :
+         {Field{p.spot, "asset price"}, Field{p.vol, "volatility"}, Field{p.rate, "interest rate"},
+          Field{p.years, "maturity"}, Field{p.strike, "strike price"}, Field{p.yield, "dividend yield"}}) {
         if (!std::isfinite(f.value))
             return std::string("The ") + f.name + " is not a number.";
     }

@@ -31,7 +31,7 @@ struct Valuation {
 };
 
 class PricingError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -72,10 +72,9 @@ double binomialImpliedVol(const OptionParams& p, int steps, double price, const 
 inline constexpr int kMinAssetGrid = 3;
 // American, QuantLib's finite-difference solver in ln S with the grid's top at exactly maxPrice
 // (above the spot). maxPrice 0 keeps QuantLib's own top (as its vanilla engine chooses it).
-double finiteDifferenceAmerican(const OptionParams& p, int assetGrid, int timeGrid,
-                                double maxPrice);
-double finiteDifferenceImpliedVol(const OptionParams& p, int assetGrid, int timeGrid,
-                                  double maxPrice, double price, const VolSearch& search);
+double finiteDifferenceAmerican(const OptionParams& p, int assetGrid, int timeGrid, double maxPrice);
+double finiteDifferenceImpliedVol(const OptionParams& p, int assetGrid, int timeGrid, double maxPrice, double price,
+                                  const VolSearch& search);
 
 // --- Own lattices (Lattices.cpp) ---
 // Trinomial lattice in ln S, moment-matched; american false gives the European value (for checks).
@@ -83,8 +82,7 @@ Valuation trinomial(const OptionParams& p, int steps, bool american = true);
 double trinomialImpliedVol(const OptionParams& p, int steps, double price, const VolSearch& search);
 
 // American lattice with up factor u, d = 1/u, up probability pu and discount per step.
-double americanLattice(OptionType type, int steps, double spot, double strike, double u, double pu,
-                       double discount);
+double americanLattice(OptionType type, int steps, double spot, double strike, double u, double pu, double discount);
 
 struct UpFactorSearch {
     double step = 0.001;  // difference step of the Newton slope
@@ -93,7 +91,7 @@ struct UpFactorSearch {
 };
 // Up factor matching price with the growth-and-discount factor R per step (see cbinud). Returns u
 // when converged, else -(last u tried).
-double searchUpFactor(OptionType type, int steps, double spot, double strike, double startU,
-                      double growth, double price, const UpFactorSearch& search);
+double searchUpFactor(OptionType type, int steps, double spot, double strike, double startU, double growth,
+                      double price, const UpFactorSearch& search);
 
 }  // namespace orb::pricing

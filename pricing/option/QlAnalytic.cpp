@@ -12,35 +12,32 @@ namespace orb::pricing {
 
 using namespace qlsupport;
 
-Valuation blackScholes(const OptionParams& p) {
+Valuation blackScholes(const OptionParams& p)
+{
     const double discount = std::exp(-p.rate * p.years);
     const double forward = p.spot * std::exp((p.rate - p.yield) * p.years);
-    const QL::BlackCalculator black(qlType(p.type), p.strike, forward, p.vol * std::sqrt(p.years),
-                                    discount);
-    return {black.value(), black.delta(p.spot), black.gamma(p.spot), black.vega(p.years),
-            black.theta(p.spot, p.years)};
+    const QL::BlackCalculator black(qlType(p.type), p.strike, forward, p.vol * std::sqrt(p.years), discount);
+    return {black.value(), black.delta(p.spot), black.gamma(p.spot), black.vega(p.years), black.theta(p.spot, p.years)};
 }
 
-double blackScholesImpliedVol(const OptionParams& p, double price, const VolSearch& search) {
+double blackScholesImpliedVol(const OptionParams& p, double price, const VolSearch& search)
+{
     if (!std::isfinite(price) || price <= 0.0)
         throw PricingError("The option price must be above zero.");
     if (!std::isfinite(search.accuracy) || search.accuracy <= 0.0 || search.maxEvaluations < 1)
-        throw PricingError(
-            "The implied volatility search needs a tolerance above zero and at "
-            "least one iteration.");
+        throw PricingError("The implied volatility search needs a tolerance above zero and at "
+                           "least one iteration.");
     const double root = std::sqrt(p.years);
     const double discount = std::exp(-p.rate * p.years);
     const double forward = p.spot * std::exp((p.rate - p.yield) * p.years);
     const double guess = std::isfinite(p.vol) && p.vol > 0.0 ? p.vol * root : QL::Null<QL::Real>();
     try {
-        return QL::blackFormulaImpliedStdDev(qlType(p.type), p.strike, forward, price, discount,
-                                             0.0, guess, search.accuracy * root,
-                                             static_cast<QL::Natural>(search.maxEvaluations)) /
-               root;
+        return QL::blackFormulaImpliedStdDev(qlType(p.type), p.strike, forward, price, discount, 0.0, guess,
+                                             search.accuracy * root, static_cast<QL::Natural>(search.maxEvaluations))
+            / root;
     } catch (const std::exception&) {
-        throw PricingError(
-            "No volatility gives this European option price (it must lie between "
-            "the option's discounted intrinsic value and its upper bound).");
+        throw PricingError("No volatility gives this European option price (it must lie between "
+                           "the option's discounted intrinsic value and its upper bound).");
     }
 }
 
@@ -48,38 +45,40 @@ namespace {
 
 // One American option under the approximation; spot and volatility bump through the quotes.
 class BawModel {
-  public:
-    explicit BawModel(const OptionParams& p) : market_(p), option_(market_.americanOption(p)) {
+public:
+    explicit BawModel(const OptionParams& p)
+        : market_(p)
+        , option_(market_.americanOption(p))
+    {
         if (p.rate < 0.0)
-            throw PricingError(
-                "The analytic approximation cannot price with a negative interest rate.");
-        option_.setPricingEngine(
-            QL::ext::make_shared<QL::BaroneAdesiWhaleyApproximationEngine>(market_.process));
+            throw PricingError("The analytic approximation cannot price with a negative interest rate.");
+        option_.setPricingEngine(QL::ext::make_shared<QL::BaroneAdesiWhaleyApproximationEngine>(market_.process));
     }
 
-    double price() {
+    double price()
+    {
         double value = 0.0;
         try {
             value = option_.NPV();
         } catch (const std::exception&) {
-            throw PricingError(
-                "The analytic approximation does not converge for these parameters.");
+            throw PricingError("The analytic approximation does not converge for these parameters.");
         }
         if (!std::isfinite(value))
-            throw PricingError(
-                "The analytic approximation does not converge for these parameters.");
+            throw PricingError("The analytic approximation does not converge for these parameters.");
         return value;
     }
-    double priceAtSpot(double spot) {
+    double priceAtSpot(double spot)
+    {
         market_.spot->setValue(spot);
         return price();
     }
-    double priceAtVol(double vol) {
+    double priceAtVol(double vol)
+    {
         market_.vol->setValue(vol);
         return price();
     }
 
-  private:
+private:
     FlatMarket market_;
     QL::VanillaOption option_;
 };
@@ -89,25 +88,29 @@ constexpr double kSpotStep = 1e-4;
 constexpr double kYearsStep = 1e-4;
 constexpr double kVolStep = 1e-4;
 
-double bawPriceLocked(const OptionParams& p) {
+double bawPriceLocked(const OptionParams& p)
+{
     return BawModel(p).price();
 }
 
 }  // namespace
 
-double bawPrice(const OptionParams& p) {
+double bawPrice(const OptionParams& p)
+{
     Session session;
     return bawPriceLocked(p);
 }
 
-double bawDelta(const OptionParams& p) {
+double bawDelta(const OptionParams& p)
+{
     Session session;
     BawModel model(p);
     const double h = kSpotStep * p.spot;
     return (model.priceAtSpot(p.spot + h) - model.priceAtSpot(p.spot - h)) / (2.0 * h);
 }
 
-double bawGamma(const OptionParams& p) {
+double bawGamma(const OptionParams& p)
+{
     Session session;
     BawModel model(p);
     const double h = kSpotStep * p.spot;
@@ -115,17 +118,18 @@ double bawGamma(const OptionParams& p) {
     return (model.priceAtSpot(p.spot + h) - 2.0 * mid + model.priceAtSpot(p.spot - h)) / (h * h);
 }
 
-double bawVega(const OptionParams& p) {
+double bawVega(const OptionParams& p)
+{
     Session session;
     BawModel model(p);
     if (p.vol > 2.0 * kVolStep)
-        return (model.priceAtVol(p.vol + kVolStep) - model.priceAtVol(p.vol - kVolStep)) /
-               (2.0 * kVolStep);
+        return (model.priceAtVol(p.vol + kVolStep) - model.priceAtVol(p.vol - kVolStep)) / (2.0 * kVolStep);
     const double mid = model.price();
     return (model.priceAtVol(p.vol + kVolStep) - mid) / kVolStep;
 }
 
-double bawTheta(const OptionParams& p) {
+double bawTheta(const OptionParams& p)
+{
     Session session;
     const double h = kYearsStep * p.years;
     OptionParams longer = p, shorter = p;
@@ -134,7 +138,8 @@ double bawTheta(const OptionParams& p) {
     return -(bawPriceLocked(longer) - bawPriceLocked(shorter)) / (2.0 * h);
 }
 
-double bawImpliedVol(const OptionParams& p, double price, const VolSearch& search) {
+double bawImpliedVol(const OptionParams& p, double price, const VolSearch& search)
+{
     Session session;
     BawModel model(p);
     return searchVolatility([&](double v) { return model.priceAtVol(v); }, price, p.vol, search);

@@ -50,15 +50,20 @@ namespace QL = QuantLib;
 // QuantLib's evaluation date is process-wide: one call at a time sets it, prices, and puts back
 // whatever the host had (SavedSettings), so a host that uses QuantLib itself is not disturbed.
 class Session {
-  public:
-    Session() : lock_(mutex()) { QL::Settings::instance().evaluationDate() = today(); }
+public:
+    Session()
+        : lock_(mutex())
+    {
+        QL::Settings::instance().evaluationDate() = today();
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     static QL::Date today() { return {3, QL::January, 2000}; }
 
-  private:
-    static std::mutex& mutex() {
+private:
+    static std::mutex& mutex()
+    {
         static std::mutex m;
         return m;
     }
@@ -71,53 +76,59 @@ class Session {
 // so T is used as given instead of being rounded to whole days; rates, volatilities and QuantLib's
 // greeks keep their usual per-year units.
 class SpanDayCounter : public QL::DayCounter {
-  public:
+public:
     static constexpr int kSpanDays = 3650;
     explicit SpanDayCounter(double years)
-        : QL::DayCounter(QL::ext::shared_ptr<QL::DayCounter::Impl>(new Impl(years))) {}
+        : QL::DayCounter(QL::ext::shared_ptr<QL::DayCounter::Impl>(new Impl(years)))
+    {
+    }
 
-  private:
+private:
     class Impl final : public QL::DayCounter::Impl {
-      public:
-        explicit Impl(double years) : years_(years) {}
-        std::string name() const override {
+    public:
+        explicit Impl(double years)
+            : years_(years)
+        {
+        }
+        std::string name() const override
+        {
             char text[48];
             std::snprintf(text, sizeof text, "span of %a years", years_);
             return text;
         }
-        QL::Time yearFraction(const QL::Date& d1, const QL::Date& d2, const QL::Date&,
-                              const QL::Date&) const override {
+        QL::Time yearFraction(const QL::Date& d1, const QL::Date& d2, const QL::Date&, const QL::Date&) const override
+        {
             return static_cast<double>(d2 - d1) / kSpanDays * years_;
         }
 
-      private:
+    private:
         double years_;
     };
 };
 
-inline QL::Option::Type qlType(OptionType type) {
+inline QL::Option::Type qlType(OptionType type)
+{
     return type == OptionType::Call ? QL::Option::Call : QL::Option::Put;
 }
 
 // A flat market for one option: spot and volatility are quotes, so a bump reprices lazily.
 struct FlatMarket {
     explicit FlatMarket(const OptionParams& p)
-        : spot(QL::ext::make_shared<QL::SimpleQuote>(p.spot)),
-          vol(QL::ext::make_shared<QL::SimpleQuote>(p.vol)),
-          maturity(Session::today() + SpanDayCounter::kSpanDays) {
+        : spot(QL::ext::make_shared<QL::SimpleQuote>(p.spot))
+        , vol(QL::ext::make_shared<QL::SimpleQuote>(p.vol))
+        , maturity(Session::today() + SpanDayCounter::kSpanDays)
+    {
         const QL::Date today = Session::today();
         const SpanDayCounter dc(p.years);
-        QL::Handle<QL::YieldTermStructure> rates(
-            QL::ext::make_shared<QL::FlatForward>(today, p.rate, dc));
-        QL::Handle<QL::YieldTermStructure> yields(
-            QL::ext::make_shared<QL::FlatForward>(today, p.yield, dc));
-        QL::Handle<QL::BlackVolTermStructure> vols(QL::ext::make_shared<QL::BlackConstantVol>(
-            today, QL::NullCalendar(), QL::Handle<QL::Quote>(vol), dc));
-        process = QL::ext::make_shared<QL::BlackScholesMertonProcess>(QL::Handle<QL::Quote>(spot),
-                                                                      yields, rates, vols);
+        QL::Handle<QL::YieldTermStructure> rates(QL::ext::make_shared<QL::FlatForward>(today, p.rate, dc));
+        QL::Handle<QL::YieldTermStructure> yields(QL::ext::make_shared<QL::FlatForward>(today, p.yield, dc));
+        QL::Handle<QL::BlackVolTermStructure> vols(
+            QL::ext::make_shared<QL::BlackConstantVol>(today, QL::NullCalendar(), QL::Handle<QL::Quote>(vol), dc));
+        process = QL::ext::make_shared<QL::BlackScholesMertonProcess>(QL::Handle<QL::Quote>(spot), yields, rates, vols);
     }
 
-    QL::VanillaOption americanOption(const OptionParams& p) const {
+    QL::VanillaOption americanOption(const OptionParams& p) const
+    {
         return {QL::ext::make_shared<QL::PlainVanillaPayoff>(qlType(p.type), p.strike),
                 QL::ext::make_shared<QL::AmericanExercise>(Session::today(), maturity)};
     }
@@ -132,14 +143,14 @@ struct FlatMarket {
 // The bracket's ends move inwards while the model cannot price there (a lattice's probabilities
 // leaving 0 to 1 at tiny volatilities, say), so the search itself never meets an exception; it
 // then stops within search.maxEvaluations prices.
-template <class PriceAt>
-double searchVolatility(PriceAt&& priceAt, double target, double guess, const VolSearch& search) {
+template<class PriceAt>
+double searchVolatility(PriceAt&& priceAt, double target, double guess, const VolSearch& search)
+{
     if (!std::isfinite(target) || target <= 0.0)
         throw PricingError("The option price must be above zero.");
     if (!std::isfinite(search.accuracy) || search.accuracy <= 0.0 || search.maxEvaluations < 1)
-        throw PricingError(
-            "The implied volatility search needs a tolerance above zero and at "
-            "least one iteration.");
+        throw PricingError("The implied volatility search needs a tolerance above zero and at "
+                           "least one iteration.");
 
     constexpr double kLowVol = 1e-3, kHighVol = 5.0;
     constexpr int kMoves = 8;
@@ -165,9 +176,8 @@ double searchVolatility(PriceAt&& priceAt, double target, double guess, const Vo
         hi /= 1.5;
     }
     if (fLo > 0.0)
-        throw PricingError(
-            "The option price is below what the method gives at any volatility "
-            "(below its early-exercise or intrinsic value).");
+        throw PricingError("The option price is below what the method gives at any volatility "
+                           "(below its early-exercise or intrinsic value).");
     if (fHi < 0.0)
         throw PricingError("The option price is above what the method gives at any volatility.");
     if (fLo == 0.0)
@@ -188,8 +198,8 @@ double searchVolatility(PriceAt&& priceAt, double target, double guess, const Vo
             },
             search.accuracy, start, lo, hi);
     } catch (const std::exception&) {
-        throw PricingError("No volatility matches the option price within " +
-                           std::to_string(search.maxEvaluations) + " iterations.");
+        throw PricingError("No volatility matches the option price within " + std::to_string(search.maxEvaluations)
+                           + " iterations.");
     }
 }
 

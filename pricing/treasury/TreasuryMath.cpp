@@ -18,12 +18,14 @@ constexpr int kMaxCouponsPerYear = 12;
 constexpr double kYieldTolerance = 1e-12;
 constexpr int kYieldEvaluations = 200;
 
-void require(bool ok, const char* reason) {
+void require(bool ok, const char* reason)
+{
     if (!ok)
         throw TreasuryError(reason);
 }
 
-bool finite(double x) {
+bool finite(double x)
+{
     return std::isfinite(x);
 }
 
@@ -36,19 +38,18 @@ struct Schedule {
     double accrued = 0.0;
 };
 
-Schedule schedule(const BondInput& in) {
+Schedule schedule(const BondInput& in)
+{
     require(finite(in.faceValue) && in.faceValue > 0.0, "The face value must be above zero.");
     require(finite(in.couponRate) && in.couponRate >= 0.0 && in.couponRate <= 1.0,
             "The coupon rate must lie between 0% and 100%.");
-    require(finite(in.couponsPerYear) && in.couponsPerYear >= 1.0 &&
-                in.couponsPerYear <= kMaxCouponsPerYear &&
-                std::fabs(in.couponsPerYear - std::round(in.couponsPerYear)) < 1e-6,
+    require(finite(in.couponsPerYear) && in.couponsPerYear >= 1.0 && in.couponsPerYear <= kMaxCouponsPerYear
+                && std::fabs(in.couponsPerYear - std::round(in.couponsPerYear)) < 1e-6,
             "The coupon frequency must be a whole number of coupons a year (1, 2, 4 or 12).");
-    require(
-        finite(in.yearsToMaturity) && in.yearsToMaturity > 0.0 && in.yearsToMaturity <= kMaxYears,
-        "The days to maturity must be above zero (and at most 100 years).");
-    require(finite(in.yearsSinceLastCoupon) && in.yearsSinceLastCoupon >= 0.0 &&
-                finite(in.yearsToNextCoupon) && in.yearsToNextCoupon >= 0.0,
+    require(finite(in.yearsToMaturity) && in.yearsToMaturity > 0.0 && in.yearsToMaturity <= kMaxYears,
+            "The days to maturity must be above zero (and at most 100 years).");
+    require(finite(in.yearsSinceLastCoupon) && in.yearsSinceLastCoupon >= 0.0 && finite(in.yearsToNextCoupon)
+                && in.yearsToNextCoupon >= 0.0,
             "The days from the last coupon and to the next one must be zero or above.");
 
     const double f = std::round(in.couponsPerYear);
@@ -61,8 +62,7 @@ Schedule schedule(const BondInput& in) {
             s.first = in.yearsToMaturity / period;  // the bond matures before the next coupon date
         } else {
             s.first = in.yearsToNextCoupon / period;
-            s.count =
-                1 + static_cast<int>(std::lround((in.yearsToMaturity - in.yearsToNextCoupon) * f));
+            s.count = 1 + static_cast<int>(std::lround((in.yearsToMaturity - in.yearsToNextCoupon) * f));
         }
     } else {
         // No coupon dates given: whole periods back from maturity.
@@ -73,7 +73,8 @@ Schedule schedule(const BondInput& in) {
     return s;
 }
 
-double presentValue(const Schedule& s, double faceValue, double couponsPerYear, double yield) {
+double presentValue(const Schedule& s, double faceValue, double couponsPerYear, double yield)
+{
     const double perPeriod = 1.0 / (1.0 + yield / couponsPerYear);
     double factor = std::pow(perPeriod, s.first), value = 0.0;
     for (int j = 0; j < s.count; ++j) {
@@ -86,9 +87,9 @@ double presentValue(const Schedule& s, double faceValue, double couponsPerYear, 
 
 }  // namespace
 
-BillResult priceBill(const BillInput& in) {
-    require(finite(in.discountPercent) && in.discountPercent >= 0.0,
-            "The discount must be zero or above.");
+BillResult priceBill(const BillInput& in)
+{
+    require(finite(in.discountPercent) && in.discountPercent >= 0.0, "The discount must be zero or above.");
     require(finite(in.days) && in.days > 0.0 && in.days <= kMaxDays,
             "The days to maturity must be above zero (and at most 100 years).");
     require(finite(in.faceHundreds) && in.faceHundreds > 0.0, "The face value must be above zero.");
@@ -114,16 +115,18 @@ BillResult priceBill(const BillInput& in) {
     }
     const double logGrowth = -std::log1p(-discountPart);
     r.yieldToMaturity = in.compounding == kContinuous
-                            ? logGrowth / years
-                            : in.compounding * std::expm1(logGrowth / (years * in.compounding));
+        ? logGrowth / years
+        : in.compounding * std::expm1(logGrowth / (years * in.compounding));
     return r;
 }
 
-double bondInvoicePriceAt(const BondInput& in, double yield) {
+double bondInvoicePriceAt(const BondInput& in, double yield)
+{
     return presentValue(schedule(in), in.faceValue, std::round(in.couponsPerYear), yield);
 }
 
-BondResult priceBond(const BondInput& in) {
+BondResult priceBond(const BondInput& in)
+{
     const Schedule s = schedule(in);
     require(finite(in.wholePoints) && in.wholePoints >= 0.0 && finite(in.ticks) && in.ticks >= 0.0,
             "The quoted price must be zero or above.");
@@ -142,8 +145,8 @@ BondResult priceBond(const BondInput& in) {
     const double f = std::round(in.couponsPerYear);
     auto gap = [&](double y) { return presentValue(s, in.faceValue, f, y) - r.invoicePrice; };
     const double low = -0.5 * f, high = 20.0;
-    const orb::pricing::RootResult root = orb::pricing::brentRoot(
-        gap, low, high, gap(low), gap(high), kYieldTolerance, kYieldEvaluations);
+    const orb::pricing::RootResult root =
+        orb::pricing::brentRoot(gap, low, high, gap(low), gap(high), kYieldTolerance, kYieldEvaluations);
     if (root.converged)
         r.yield = root.x;
     return r;

@@ -10,7 +10,7 @@
 namespace orb::treasury {
 
 class TreasuryError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -19,10 +19,10 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
 {
     const ServerOptions defaults;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "The reference market server: plays a case file for the traders' clients that connect to it.\n"
-        "Once listening it prints \"listening on HOST:PORT\". SIGINT or SIGTERM sends \"exit\" to every "
-        "client and stops."));
+    parser.setApplicationDescription(
+        QStringLiteral("The reference market server: plays a case file for the traders' clients that connect to it.\n"
+                       "Once listening it prints \"listening on HOST:PORT\". SIGINT or SIGTERM sends \"exit\" to every "
+                       "client and stops."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption caseFile(QStringLiteral("case"), QStringLiteral("The case file to play (JSON)."),
                                       QStringLiteral("FILE"), defaults.casePath);

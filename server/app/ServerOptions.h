@@ -14,8 +14,8 @@ struct ServerOptions {
     QHostAddress host = QHostAddress::LocalHost;
     quint16 port = 26888;  // 0: any free port, printed once listening
     int tickMs = 1000;     // length of one case second
-    QString journalPath;  // defaultJournalPath() unless given
-    bool resume = false;  // go on with the journal's last session
+    QString journalPath;   // defaultJournalPath() unless given
+    bool resume = false;   // go on with the journal's last session
     // Set: print the trades of this journal and leave.
     QString tradesJournal;
     qint64 tradesSession = 0;  // 0: the journal's last session

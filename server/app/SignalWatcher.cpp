@@ -22,7 +22,8 @@ void onSignal(int signalNumber)
 
 }  // namespace
 
-SignalWatcher::SignalWatcher(std::initializer_list<int> signalNumbers, QObject* parent) : QObject(parent)
+SignalWatcher::SignalWatcher(std::initializer_list<int> signalNumbers, QObject* parent)
+    : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         qWarning("orbmarket: cannot watch for signals; stop the server with SIGKILL");

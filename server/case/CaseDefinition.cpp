@@ -14,7 +14,7 @@ std::uint64_t mix(std::uint64_t x) noexcept
     return x ^ (x >> 31);
 }
 
-template <class Value>
+template<class Value>
 const Value* lookup(const std::map<std::string, Value>& map, const std::string& key)
 {
     const auto it = map.find(key);

@@ -39,7 +39,7 @@ struct DividendRule {
 };
 
 struct MarginTerms {
-    std::string text;             // shown in the trader's tool-tip: "50%"
+    std::string text;              // shown in the trader's tool-tip: "50%"
     double depositFraction = 0.5;  // share of a margin trade put up in cash
 };
 
@@ -97,8 +97,8 @@ enum class ClockAction : std::uint8_t {
 };
 
 struct ScheduledEvent {
-    int trial = 0;   // 0: every trial
-    int period = 0;  // 0: every period
+    int trial = 0;     // 0: every trial
+    int period = 0;    // 0: every period
     int atSecond = 0;  // seconds elapsed in the period
     ClockAction action = ClockAction::Suspend;
     int seconds = 0;

@@ -57,8 +57,9 @@ std::int64_t asInteger(const QJsonValue& value, const std::string& path, std::in
 double asNumber(const QJsonValue& value, const std::string& path, double min, double max)
 {
     if (!value.isDouble() || value.toDouble() < min || value.toDouble() > max) {
-        failAt(path, "must be a number from " + QString::number(min).toStdString() + " to "
-                         + QString::number(max).toStdString());
+        failAt(path,
+               "must be a number from " + QString::number(min).toStdString() + " to "
+                   + QString::number(max).toStdString());
     }
     return value.toDouble();
 }
@@ -89,7 +90,8 @@ QJsonObject asMap(const QJsonValue& value, const std::string& path)
     return value.toObject();
 }
 
-CaseFields::CaseFields(const QJsonValue& value, std::string path) : path_(std::move(path))
+CaseFields::CaseFields(const QJsonValue& value, std::string path)
+    : path_(std::move(path))
 {
     if (!value.isObject())
         failAt(path_, "must be an object { ... }");

@@ -32,7 +32,7 @@ std::string member(const std::string& path, const QString& key)
     return path + ".\"" + key.toStdString() + '"';
 }
 
-template <class Enum>
+template<class Enum>
 Enum asChoice(const QJsonValue& value, const std::string& path,
               std::initializer_list<std::pair<const char*, Enum>> choices)
 {
@@ -128,8 +128,9 @@ private:
         }
         f.finish();
         if (plan.callSeconds + plan.postTradeSeconds >= c_.periodSeconds)
-            failAt(f.path(), "the call and post-trade phases must leave time for the continuous market in a period of "
-                                 + std::to_string(c_.periodSeconds) + " seconds");
+            failAt(f.path(),
+                   "the call and post-trade phases must leave time for the continuous market in a period of "
+                       + std::to_string(c_.periodSeconds) + " seconds");
     }
 
     void readRoster(CaseFields f)
@@ -299,7 +300,8 @@ private:
     OptionTerms readOption(CaseFields f) const
     {
         OptionTerms option;
-        option.american = asChoice<bool>(f.require("style"), f.pathOf("style"), {{"american", true}, {"european", false}});
+        option.american =
+            asChoice<bool>(f.require("style"), f.pathOf("style"), {{"american", true}, {"european", false}});
         if (f.has("type"))
             option.call = asChoice<bool>(f.take("type"), f.pathOf("type"), {{"call", true}, {"put", false}});
         if (f.has("underlying")) {
@@ -321,8 +323,9 @@ private:
         if (value.isArray()) {
             values = value.toArray();
             if (values.size() != 1 && values.size() != c_.periods)
-                failAt(path, "must give one dividend for every period, or one per period of a trial ("
-                                 + std::to_string(c_.periods) + " values)");
+                failAt(path,
+                       "must give one dividend for every period, or one per period of a trial ("
+                           + std::to_string(c_.periods) + " values)");
         } else {
             CaseFields f(value, path);
             valuesPath = f.pathOf("draws");
@@ -438,7 +441,8 @@ private:
         if (f.has("highest"))
             robots.highest = asPrice(f.take("highest"), f.pathOf("highest"));
         if (f.has("movesPerSecond"))
-            robots.movesPerSecond = static_cast<int>(asInteger(f.take("movesPerSecond"), f.pathOf("movesPerSecond"), 1, 1000));
+            robots.movesPerSecond =
+                static_cast<int>(asInteger(f.take("movesPerSecond"), f.pathOf("movesPerSecond"), 1, 1000));
         f.finish();
         if (robots.lowest < kMoneyScale / 100 || robots.highest < robots.lowest)
             failAt(f.path(), "needs 0.01 <= lowest <= highest");
@@ -471,8 +475,9 @@ CaseLoadResult parseCase(const QByteArray& json)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return {std::nullopt, "not valid JSON at " + lineAndColumn(json, parseError.offset) + ": "
-                                  + parseError.errorString().toStdString()};
+        return {std::nullopt,
+                "not valid JSON at " + lineAndColumn(json, parseError.offset) + ": "
+                    + parseError.errorString().toStdString()};
     if (!document.isObject())
         return {std::nullopt, "a case file holds one JSON object { ... }"};
     try {

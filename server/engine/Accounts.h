@@ -30,7 +30,10 @@ struct Position {
     double soldValue = 0;
 
     Qty availableUnits() const noexcept { return units - reservedUnits; }
-    double buyAverage() const noexcept { return boughtQuantity ? boughtValue / static_cast<double>(boughtQuantity) : 0; }
+    double buyAverage() const noexcept
+    {
+        return boughtQuantity ? boughtValue / static_cast<double>(boughtQuantity) : 0;
+    }
     double sellAverage() const noexcept { return soldQuantity ? soldValue / static_cast<double>(soldQuantity) : 0; }
 };
 

@@ -63,7 +63,10 @@ struct PriceLevel {
 // the best level, where nearly every change happens, is the vector's back.
 class BookSide {
 public:
-    explicit BookSide(Side side) : side_(side) {}
+    explicit BookSide(Side side)
+        : side_(side)
+    {
+    }
 
     bool empty() const noexcept { return levels_.empty(); }
     const PriceLevel& best() const noexcept { return levels_.back(); }
@@ -86,7 +89,7 @@ public:
     // and has left the book; the caller releases it.
     bool takeFromFront(OrderPool& pool, Qty quantity) noexcept;
 
-    template <typename Visit>
+    template<typename Visit>
     void forEachBestFirst(const OrderPool& pool, Visit&& visit) const
     {
         for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {

@@ -7,17 +7,23 @@ namespace orb::engine {
 namespace {
 
 constexpr std::array<std::string_view, 21> kNames = {
-    "bid", "ask", "buy", "sell", "marginbuy", "marginsell", "clearbid", "clearask", "exercise", "cashout",
-    "transfer", "addtrader", "setpermission", "setphase", "setsuspended", "setcash", "adjustcash",
-    "setunits", "clearbook", "resetperiod", "setstopped",
+    "bid",          "ask",      "buy",        "sell",     "marginbuy", "marginsell",    "clearbid",
+    "clearask",     "exercise", "cashout",    "transfer", "addtrader", "setpermission", "setphase",
+    "setsuspended", "setcash",  "adjustcash", "setunits", "clearbook", "resetperiod",   "setstopped",
 };
 static_assert(kNames.size() == static_cast<std::size_t>(CommandKind::SetStopped) + 1);
 
 }  // namespace
 
-bool isTraderOrder(CommandKind kind) noexcept { return kind <= CommandKind::Transfer; }
+bool isTraderOrder(CommandKind kind) noexcept
+{
+    return kind <= CommandKind::Transfer;
+}
 
-std::string_view commandName(CommandKind kind) noexcept { return kNames[static_cast<std::size_t>(kind)]; }
+std::string_view commandName(CommandKind kind) noexcept
+{
+    return kNames[static_cast<std::size_t>(kind)];
+}
 
 std::optional<CommandKind> commandKindFromName(std::string_view name) noexcept
 {

@@ -12,7 +12,17 @@ namespace orb::engine {
 // journal of the accepted commands replays to the same state.
 enum class CommandKind : std::uint8_t {
     // A trader's own orders, named as their protocol headers.
-    Bid, Ask, Buy, Sell, MarginBuy, MarginSell, ClearBids, ClearAsks, Exercise, Cashout, Transfer,
+    Bid,
+    Ask,
+    Buy,
+    Sell,
+    MarginBuy,
+    MarginSell,
+    ClearBids,
+    ClearAsks,
+    Exercise,
+    Cashout,
+    Transfer,
     // What the server does to the market.
     AddTrader,      // admits the next trader; the event names his number
     SetPermission,  // value: permission code

@@ -9,10 +9,19 @@
 namespace orb::engine {
 namespace {
 
-int index(Side side) noexcept { return static_cast<int>(side); }
+int index(Side side) noexcept
+{
+    return static_cast<int>(side);
+}
 
-bool isQuote(CommandKind kind) noexcept { return kind == CommandKind::Bid || kind == CommandKind::Ask; }
-bool isMargin(CommandKind kind) noexcept { return kind == CommandKind::MarginBuy || kind == CommandKind::MarginSell; }
+bool isQuote(CommandKind kind) noexcept
+{
+    return kind == CommandKind::Bid || kind == CommandKind::Ask;
+}
+bool isMargin(CommandKind kind) noexcept
+{
+    return kind == CommandKind::MarginBuy || kind == CommandKind::MarginSell;
+}
 
 OrderAction actionOf(CommandKind kind) noexcept
 {
@@ -43,7 +52,8 @@ void validate(const MarketConfig& config)
             fail(name + "largest price out of range");
         if (spec.cashoutPrice && (*spec.cashoutPrice < 0 || *spec.cashoutPrice > kMaxCasePrice))
             fail(name + "cash-out price out of range");
-        if (spec.transferTarget && (*spec.transferTarget < 1 || *spec.transferTarget > count || *spec.transferTarget == self))
+        if (spec.transferTarget
+            && (*spec.transferTarget < 1 || *spec.transferTarget > count || *spec.transferTarget == self))
             fail(name + "transfer target is not another security of the case");
         if (spec.margin && (spec.margin->depositBasisPoints < 100 || spec.margin->depositBasisPoints > 10000))
             fail(name + "margin deposit must be between 100 and 10000 basis points");
@@ -164,8 +174,7 @@ std::optional<Refusal> Engine::placeOrder(const Command& c)
             return Refusal::InsufficientCash;
         break;
     default:
-        if (side == Side::Bid ? account.availableCash() < c.price * c.quantity
-                              : position.availableUnits() < c.quantity)
+        if (side == Side::Bid ? account.availableCash() < c.price * c.quantity : position.availableUnits() < c.quantity)
             return side == Side::Bid ? Refusal::InsufficientCash : Refusal::InsufficientUnits;
     }
     const bool quote = isQuote(c.kind);
@@ -289,30 +298,22 @@ void Engine::settle(SecurityNo s, Party buyer, Party seller, Price price, Qty qu
     Account& buyerAccount = traders_[buyer.trader].account;
     Position& bought = holding(buyer.trader, s).position;
     switch (buyer.settlement) {
-    case Settlement::Resting:
-        buyerAccount.reservedCash -= buyer.restingPrice * quantity;
-        [[fallthrough]];
+    case Settlement::Resting: buyerAccount.reservedCash -= buyer.restingPrice * quantity; [[fallthrough]];
     case Settlement::Plain:
         buyerAccount.cash -= value;
         bought.units += quantity;
         break;
-    case Settlement::Margin:
-        applyMarginBuy(buyerAccount, bought, price, quantity, *security.spec.margin);
-        break;
+    case Settlement::Margin: applyMarginBuy(buyerAccount, bought, price, quantity, *security.spec.margin); break;
     }
     Account& sellerAccount = traders_[seller.trader].account;
     Position& sold = holding(seller.trader, s).position;
     switch (seller.settlement) {
-    case Settlement::Resting:
-        sold.reservedUnits -= quantity;
-        [[fallthrough]];
+    case Settlement::Resting: sold.reservedUnits -= quantity; [[fallthrough]];
     case Settlement::Plain:
         sellerAccount.cash += value;
         sold.units -= quantity;
         break;
-    case Settlement::Margin:
-        applyMarginSell(sellerAccount, sold, price, quantity, *security.spec.margin);
-        break;
+    case Settlement::Margin: applyMarginSell(sellerAccount, sold, price, quantity, *security.spec.margin); break;
     }
     const double amount = toDouble(price) * static_cast<double>(quantity);
     bought.boughtQuantity += quantity;
@@ -357,8 +358,9 @@ void Engine::settle(SecurityNo s, Party buyer, Party seller, Price price, Qty qu
 void Engine::uncross(SecurityNo s)
 {
     Security& security = sec(s);
-    const auto auction = computeCallAuction(security.sides[0].levels(), security.sides[1].levels(),
-                                            security.stats.traded ? std::optional(security.stats.lastPrice) : std::nullopt);
+    const auto auction =
+        computeCallAuction(security.sides[0].levels(), security.sides[1].levels(),
+                           security.stats.traded ? std::optional(security.stats.lastPrice) : std::nullopt);
     if (auction.volume == 0)
         return;
     BookSide& bids = security.sides[index(Side::Bid)];

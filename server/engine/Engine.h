@@ -95,7 +95,10 @@ private:
 
     const Security& sec(SecurityNo s) const { return securities_[s - 1]; }
     Security& sec(SecurityNo s) { return securities_[s - 1]; }
-    const Holding& holding(TraderId t, SecurityNo s) const { return holdings_[std::size_t(t) * securities_.size() + s - 1]; }
+    const Holding& holding(TraderId t, SecurityNo s) const
+    {
+        return holdings_[std::size_t(t) * securities_.size() + s - 1];
+    }
     Holding& holding(TraderId t, SecurityNo s) { return holdings_[std::size_t(t) * securities_.size() + s - 1]; }
 
     std::optional<Refusal> dispatch(const Command& c);

@@ -4,7 +4,10 @@
 namespace orb::engine {
 namespace {
 
-bool buys(CommandKind k) { return k == CommandKind::Buy || k == CommandKind::MarginBuy; }
+bool buys(CommandKind k)
+{
+    return k == CommandKind::Buy || k == CommandKind::MarginBuy;
+}
 bool isMarketOrder(CommandKind k)
 {
     return buys(k) || k == CommandKind::Sell || k == CommandKind::MarginSell;

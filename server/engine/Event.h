@@ -9,12 +9,28 @@ namespace orb::engine {
 
 // Why a command was refused; a refused command changes nothing.
 enum class Refusal : std::uint8_t {
-    UnknownTrader, NoSuchSecurity,
-    PriceNotNumber, PriceNotPositive, PriceTooHigh,
-    QuantityNotNumber, QuantityNotPositive, QuantityNotWhole, QuantityTooHigh,
-    NothingToCancel, MarketStopped, TradingHalted, CallMarketQuotesOnly, WrongPhase,
-    NotPermitted, NoMargin, NoCashout, NoTransfer, NotAmericanOption,
-    InsufficientCash, InsufficientUnits, TooManyOrders,
+    UnknownTrader,
+    NoSuchSecurity,
+    PriceNotNumber,
+    PriceNotPositive,
+    PriceTooHigh,
+    QuantityNotNumber,
+    QuantityNotPositive,
+    QuantityNotWhole,
+    QuantityTooHigh,
+    NothingToCancel,
+    MarketStopped,
+    TradingHalted,
+    CallMarketQuotesOnly,
+    WrongPhase,
+    NotPermitted,
+    NoMargin,
+    NoCashout,
+    NoTransfer,
+    NotAmericanOption,
+    InsufficientCash,
+    InsufficientUnits,
+    TooManyOrders,
     InvalidValue,  // a server command with a value outside its range
 };
 

@@ -21,7 +21,8 @@ Money marginSellRequirement(const Position& position, Price limit, Qty quantity,
 // margin (repaying their share of the loan), then sells short, holding the
 // proceeds and the deposit as collateral.
 void applyMarginBuy(Account& account, Position& position, Price price, Qty quantity, const MarginTerms& terms) noexcept;
-void applyMarginSell(Account& account, Position& position, Price price, Qty quantity, const MarginTerms& terms) noexcept;
+void applyMarginSell(Account& account, Position& position, Price price, Qty quantity,
+                     const MarginTerms& terms) noexcept;
 
 // How much cash the margin account lacks at this price to hold the
 // deposit's share of its position's value; 0 when covered.

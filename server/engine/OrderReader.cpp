@@ -41,7 +41,8 @@ std::optional<ReadOrder> readOrderMessage(const Engine& engine, TraderId trader,
         return read;
     }
     const auto security = readNumber(items, 1);
-    if (!security || *security != std::floor(*security) || !engine.hasSecurity(static_cast<SecurityNo>(std::clamp(*security, 0.0, 1e9)))) {
+    if (!security || *security != std::floor(*security)
+        || !engine.hasSecurity(static_cast<SecurityNo>(std::clamp(*security, 0.0, 1e9)))) {
         read.problem = Refusal::NoSuchSecurity;
         return read;
     }

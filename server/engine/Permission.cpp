@@ -6,9 +6,12 @@ namespace orb::engine {
 std::optional<Permission> permissionFromCode(int code) noexcept
 {
     switch (code) {
-    case 0: case 10: return Permission::All;
-    case 1: case 11: return Permission::BidAsk;
-    case 2: case 12: return Permission::BuySell;
+    case 0:
+    case 10: return Permission::All;
+    case 1:
+    case 11: return Permission::BidAsk;
+    case 2:
+    case 12: return Permission::BuySell;
     case 3: return Permission::None;
     case 4: return Permission::BidOnly;
     case 5: return Permission::AskOnly;

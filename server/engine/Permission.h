@@ -11,8 +11,18 @@ namespace orb::engine {
 // fills customers' orders by crossing them; MarketMakerClient (102) sends
 // buy and sell orders as bids and asks for the market makers to fill.
 enum class Permission : std::uint8_t {
-    All, BidAsk, BuySell, None, BidOnly, AskOnly, BuyOnly, SellOnly, BidBuy, AskSell,
-    MarketMaker, MarketMakerClient,
+    All,
+    BidAsk,
+    BuySell,
+    None,
+    BidOnly,
+    AskOnly,
+    BuyOnly,
+    SellOnly,
+    BidBuy,
+    AskSell,
+    MarketMaker,
+    MarketMakerClient,
 };
 
 enum class OrderAction : std::uint8_t { Bid, Ask, Buy, Sell };

@@ -22,7 +22,10 @@ inline constexpr std::int64_t kPriceScale = 100000;
 
 enum class Side : std::uint8_t { Bid = 0, Ask = 1 };
 
-constexpr Side opposite(Side s) noexcept { return s == Side::Bid ? Side::Ask : Side::Bid; }
+constexpr Side opposite(Side s) noexcept
+{
+    return s == Side::Bid ? Side::Ask : Side::Bid;
+}
 
 // Closed: nothing trades (before the start, after a stop). Call: orders
 // accumulate and the book is uncrossed when the phase ends. Continuous: the

@@ -7,7 +7,9 @@
 namespace orb::engine {
 
 ZeroIntelligenceTraders::ZeroIntelligenceTraders(std::vector<RobotSpec> robots, RobotMarket market, std::uint64_t seed)
-    : robots_(std::move(robots)), market_(market), random_(seed)
+    : robots_(std::move(robots))
+    , market_(market)
+    , random_(seed)
 {
     if (market_.tick <= 0 || market_.lowest <= 0 || market_.highest < market_.lowest)
         throw std::invalid_argument("robot prices need a positive tick and lowest <= highest");
@@ -41,7 +43,8 @@ std::span<const Command> ZeroIntelligenceTraders::next(const Engine& engine)
         const std::size_t pick = random_() % active_.size();
         const auto& robot = robots_[active_[pick]];
         const auto& position = engine.position(robot.trader, robot.security);
-        const Price limit = robot.unitLimits[static_cast<std::size_t>(robot.buyer ? position.boughtQuantity : position.soldQuantity)];
+        const Price limit =
+            robot.unitLimits[static_cast<std::size_t>(robot.buyer ? position.boughtQuantity : position.soldQuantity)];
         const auto price = robot.buyer ? draw(market_.lowest, std::min(limit, market_.highest))
                                        : draw(std::max(limit, market_.lowest), market_.highest);
         if (!price) {
@@ -51,8 +54,10 @@ std::span<const Command> ZeroIntelligenceTraders::next(const Engine& engine)
         const Side side = robot.buyer ? Side::Bid : Side::Ask;
         std::size_t n = 0;
         if (engine.hasOrders(robot.trader, robot.security, side))
-            move_[n++] = Command{robot.buyer ? CommandKind::ClearBids : CommandKind::ClearAsks, robot.trader, robot.security};
-        move_[n++] = Command{robot.buyer ? CommandKind::Bid : CommandKind::Ask, robot.trader, robot.security, *price, 1};
+            move_[n++] =
+                Command{robot.buyer ? CommandKind::ClearBids : CommandKind::ClearAsks, robot.trader, robot.security};
+        move_[n++] =
+            Command{robot.buyer ? CommandKind::Bid : CommandKind::Ask, robot.trader, robot.security, *price, 1};
         return {move_.data(), n};
     }
     return {};

@@ -16,8 +16,10 @@ std::int64_t nowMs()
 
 }  // namespace
 
-Journal::Journal(const std::string& path, std::string_view caseName, const engine::Engine& engine, std::size_t batchSize)
-    : db_(path), batchSize_(batchSize == 0 ? 1 : batchSize)
+Journal::Journal(const std::string& path, std::string_view caseName, const engine::Engine& engine,
+                 std::size_t batchSize)
+    : db_(path)
+    , batchSize_(batchSize == 0 ? 1 : batchSize)
 {
     createSchema(db_);
     db_.exec("BEGIN IMMEDIATE");
@@ -35,7 +37,9 @@ Journal::Journal(const std::string& path, std::string_view caseName, const engin
 }
 
 Journal::Journal(const std::string& path, std::int64_t session, const engine::Engine& engine, std::size_t batchSize)
-    : db_(path, Database::Open::ExistingOnly), session_(session), batchSize_(batchSize == 0 ? 1 : batchSize)
+    : db_(path, Database::Open::ExistingOnly)
+    , session_(session)
+    , batchSize_(batchSize == 0 ? 1 : batchSize)
 {
     createSchema(db_);
     Statement info(db_, "SELECT fingerprint FROM session WHERE id = ?");
@@ -58,13 +62,15 @@ Journal::Journal(const std::string& path, std::int64_t session, const engine::En
 void Journal::prepare()
 {
     insertCommand_ = std::make_unique<Statement>(
-        db_, "INSERT INTO command(session, seq, at_ms, kind, trader, security, price, quantity, value)"
-             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        db_,
+        "INSERT INTO command(session, seq, at_ms, kind, trader, security, price, quantity, value)"
+        " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insertTrade_ = std::make_unique<Statement>(
-        db_, "INSERT INTO trade(session, seq, command_seq, at_ms, security, price, quantity, buyer, seller, aggressor)"
-             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insertTrader_ = std::make_unique<Statement>(
-        db_, "INSERT OR REPLACE INTO trader(session, id, name) VALUES(?, ?, ?)");
+        db_,
+        "INSERT INTO trade(session, seq, command_seq, at_ms, security, price, quantity, buyer, seller, aggressor)"
+        " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insertTrader_ =
+        std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO trader(session, id, name) VALUES(?, ?, ?)");
     savepoint_ = std::make_unique<Statement>(db_, "SAVEPOINT record");
     release_ = std::make_unique<Statement>(db_, "RELEASE record");
     rollback_ = std::make_unique<Statement>(db_, "ROLLBACK TO record");

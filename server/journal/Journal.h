@@ -26,8 +26,7 @@ public:
     // Goes on recording an existing session, after replay() has rebuilt its
     // market in engine. Throws JournalError when the file has no such
     // session or it was recorded with another case configuration.
-    Journal(const std::string& path, std::int64_t session, const engine::Engine& engine,
-            std::size_t batchSize = 512);
+    Journal(const std::string& path, std::int64_t session, const engine::Engine& engine, std::size_t batchSize = 512);
     // Commits what is pending.
     ~Journal();
     Journal(const Journal&) = delete;

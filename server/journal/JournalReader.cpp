@@ -47,8 +47,8 @@ std::vector<SessionInfo> readSessions(const std::string& path)
                    " LEFT JOIN session_end e ON e.session = s.id ORDER BY s.id");
     std::vector<SessionInfo> sessions;
     while (rows.next()) {
-        sessions.push_back({rows.integer(0), rows.text(1), static_cast<std::uint64_t>(rows.integer(2)),
-                            rows.integer(3), rows.integer(4) != 0});
+        sessions.push_back({rows.integer(0), rows.text(1), static_cast<std::uint64_t>(rows.integer(2)), rows.integer(3),
+                            rows.integer(4) != 0});
     }
     return sessions;
 }
@@ -121,8 +121,7 @@ ReplayResult replay(const std::string& path, std::int64_t session, engine::Engin
     Statement commands(db,
                        "SELECT seq, kind, trader, security, price, quantity, value FROM command"
                        " WHERE session = ? ORDER BY seq");
-    Statement trades(db,
-                     "SELECT security, price, quantity, buyer, seller FROM trade WHERE session = ? ORDER BY seq");
+    Statement trades(db, "SELECT security, price, quantity, buyer, seller FROM trade WHERE session = ? ORDER BY seq");
     commands.bind(1, session);
     trades.bind(1, session);
     ReplayResult result;
@@ -146,7 +145,8 @@ ReplayResult replay(const std::string& path, std::int64_t session, engine::Engin
             if (e.kind != engine::EventKind::Trade)
                 continue;
             if (!trades.next() || trades.integer(0) != e.security || trades.integer(1) != e.price
-                || trades.integer(2) != e.quantity || trades.integer(3) != e.trader || trades.integer(4) != e.counterparty)
+                || trades.integer(2) != e.quantity || trades.integer(3) != e.trader
+                || trades.integer(4) != e.counterparty)
                 throw JournalError(describe(seq, kind) + " traded differently on replay");
             ++result.trades;
         }

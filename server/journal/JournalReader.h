@@ -32,7 +32,7 @@ struct TradeRecord {
     engine::Qty quantity = 0;
     engine::TraderId buyer = 0;
     engine::TraderId seller = 0;
-    std::string buyerName;   // empty when the server named no one
+    std::string buyerName;  // empty when the server named no one
     std::string sellerName;
     engine::Aggressor aggressor = engine::Aggressor::Auction;
 };

@@ -24,7 +24,10 @@ Database::Database(const std::string& path, Open open)
     }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database()
+{
+    sqlite3_close(db_);
+}
 
 void Database::exec(const char* sql)
 {
@@ -32,20 +35,27 @@ void Database::exec(const char* sql)
         fail(sql);
 }
 
-std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
 
 void Database::fail(std::string_view what) const
 {
     throw JournalError("journal: " + std::string(what) + ": " + sqlite3_errmsg(db_));
 }
 
-Statement::Statement(Database& db, const char* sql) : db_(db)
+Statement::Statement(Database& db, const char* sql)
+    : db_(db)
 {
     if (sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
         db.fail(sql);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(int index, std::int64_t value)
 {
@@ -80,13 +90,17 @@ bool Statement::next()
     return false;
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
 
 std::string Statement::text(int column) const
 {
     const auto* p = sqlite3_column_text(stmt_, column);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-             : std::string();
+    return p
+        ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+        : std::string();
 }
 
 }  // namespace orb::journal

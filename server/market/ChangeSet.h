@@ -21,7 +21,7 @@ public:
         }
     }
 
-    template <typename Visit>
+    template<typename Visit>
     void drain(Visit&& visit)
     {
         for (const std::size_t index : order_) {

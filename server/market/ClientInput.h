@@ -20,7 +20,7 @@ public:
     // The turn's messages are handled and nothing of it is written yet:
     // what was coalesced over the turn goes out now. Called after
     // MessageSink::requestTurnEnd().
-    virtual void onTurnEnd() {}
+    virtual void onTurnEnd() { }
 };
 
 }  // namespace orb::market

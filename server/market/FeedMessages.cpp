@@ -6,7 +6,10 @@
 namespace orb::market {
 namespace {
 
-std::string securityItem(engine::SecurityNo s) { return wireInt(static_cast<std::int64_t>(s)); }
+std::string securityItem(engine::SecurityNo s)
+{
+    return wireInt(static_cast<std::int64_t>(s));
+}
 
 char tickMark(engine::Tick tick)
 {
@@ -92,7 +95,10 @@ Items executionItems(const engine::Event& execution, double marketAverage)
             wireAverage(execution.average), wireAverage(marketAverage)};
 }
 
-Items averageItems(engine::SecurityNo s, double average) { return {securityItem(s), wireAverage(average)}; }
+Items averageItems(engine::SecurityNo s, double average)
+{
+    return {securityItem(s), wireAverage(average)};
+}
 
 Items cashItems(const engine::Engine& engine, engine::TraderId trader)
 {

@@ -36,16 +36,13 @@ void MarketClock::tick(std::vector<ClockEvent>& out)
 {
     switch (stage_) {
     case ClockStage::Idle:
-    case ClockStage::Finished:
-        return;
+    case ClockStage::Finished: return;
     case ClockStage::Preopening:
         out.push_back({Kind::Time, trial_, period_, --left_});
         if (left_ == 0)
             startPeriod(1, 1, out);
         return;
-    case ClockStage::Period:
-        tickPeriod(out);
-        return;
+    case ClockStage::Period: tickPeriod(out); return;
     case ClockStage::Break:
         if (--breakLeft_ == 0)
             nextPeriod(out);

@@ -14,7 +14,7 @@ enum class ClockStage : std::uint8_t {
     Idle,        // the case has not begun
     Preopening,  // the call before the first period
     Period,
-    Break,       // between two periods
+    Break,  // between two periods
     Finished,
 };
 
@@ -26,12 +26,12 @@ struct ClockEvent {
         PeriodStart,  // trial, period, seconds: the period's length
         PhaseChange,  // phase
         Start,
-        Time,         // seconds left
-        Stop,         // the market stopped (a pause, or the period's end)
+        Time,  // seconds left
+        Stop,  // the market stopped (a pause, or the period's end)
         Resume,
         Suspend,
         Unsuspend,
-        PeriodEnd,    // trial, period
+        PeriodEnd,  // trial, period
         CaseEnd,
     };
 
@@ -51,7 +51,10 @@ struct ClockEvent {
 class MarketClock {
 public:
     // definition must outlive the clock.
-    explicit MarketClock(const CaseDefinition& definition) : case_(definition) {}
+    explicit MarketClock(const CaseDefinition& definition)
+        : case_(definition)
+    {
+    }
 
     // Starts the case; does nothing once it has started.
     void begin(std::vector<ClockEvent>& out);

@@ -48,14 +48,14 @@ const MarketSession::Route MarketSession::routes[] = {
 };
 
 MarketSession::MarketSession(const CaseDefinition& definition, MessageSink& sink, TimeText connectionTime)
-    : case_(definition),
-      sink_(sink),
-      connectionTime_(std::move(connectionTime)),
-      clock_(definition),
-      traders_(definition),
-      scores_(definition),
-      floor_(definition, sink),
-      robots_(definition)
+    : case_(definition)
+    , sink_(sink)
+    , connectionTime_(std::move(connectionTime))
+    , clock_(definition)
+    , traders_(definition)
+    , scores_(definition)
+    , floor_(definition, sink)
+    , robots_(definition)
 {
 }
 
@@ -103,8 +103,8 @@ void MarketSession::resume(const std::string& journalPath, std::int64_t journalS
 void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fields)
 {
     const std::string_view header = field(fields, 0);
-    const auto route = std::find_if(std::begin(routes), std::end(routes),
-                                    [header](const Route& r) { return r.header == header; });
+    const auto route =
+        std::find_if(std::begin(routes), std::end(routes), [header](const Route& r) { return r.header == header; });
     if (route == std::end(routes))
         return;
     Trader* trader = traders_.byConnection(from);
@@ -146,14 +146,9 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
 {
     const std::string_view name = trimmed(field(fields, 2));
     switch (traders_.check(name, field(fields, 3))) {
-    case LoginVerdict::Refused:
-        sink_.send(from, "logout", {});
-        return;
-    case LoginVerdict::BadPassword:
-        sink_.send(from, "badpassword", {});
-        return;
-    case LoginVerdict::Accepted:
-        break;
+    case LoginVerdict::Refused: sink_.send(from, "logout", {}); return;
+    case LoginVerdict::BadPassword: sink_.send(from, "badpassword", {}); return;
+    case LoginVerdict::Accepted: break;
     }
     if (current)
         unbind(from);
@@ -197,7 +192,7 @@ void MarketSession::onLogout(ConnectionId from, Trader*, Fields)
     sink_.close(from);
 }
 
-template <engine::CommandKind Kind>
+template<engine::CommandKind Kind>
 void MarketSession::onOrder(ConnectionId, Trader* trader, Fields fields)
 {
     floor_.order(trader->seat, Kind, fields.size() > 2 ? fields.subspan(2) : Fields());
@@ -220,7 +215,8 @@ void MarketSession::endow(const Trader& trader)
     std::vector<Qty> units;
     for (std::size_t s = 0; s < case_.securities.size(); ++s) {
         units.push_back(traders_.endowedUnits(trader, s));
-        floor_.execute({CommandKind::SetUnits, trader.seat, static_cast<engine::SecurityNo>(s + 1), 0, units.back(), 0});
+        floor_.execute(
+            {CommandKind::SetUnits, trader.seat, static_cast<engine::SecurityNo>(s + 1), 0, units.back(), 0});
     }
     ledger_.open(trader.number, cash, units);
 }

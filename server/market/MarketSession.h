@@ -71,7 +71,7 @@ private:
     void onLogout(ConnectionId from, Trader* trader, Fields fields);
     // One per order header: the engine decides, a refusal comes back as
     // "error".
-    template <engine::CommandKind Kind>
+    template<engine::CommandKind Kind>
     void onOrder(ConnectionId from, Trader* trader, Fields fields);
 
     void seat(Trader& trader);

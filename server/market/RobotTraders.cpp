@@ -12,7 +12,8 @@ constexpr engine::Price kTick = engine::kPriceScale / 100;
 
 }  // namespace
 
-RobotTraders::RobotTraders(const CaseDefinition& definition) : setting_(definition.robots)
+RobotTraders::RobotTraders(const CaseDefinition& definition)
+    : setting_(definition.robots)
 {
     // mt19937_64 is the same everywhere, and the draws below use it alone.
     std::mt19937_64 random(setting_.seed);

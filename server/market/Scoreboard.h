@@ -41,7 +41,10 @@ std::vector<int> competitionRanks(const std::vector<Money>& values);
 class Scoreboard {
 public:
     // definition must outlive the board.
-    explicit Scoreboard(const CaseDefinition& definition) : case_(definition) {}
+    explicit Scoreboard(const CaseDefinition& definition)
+        : case_(definition)
+    {
+    }
 
     // Scores every trader at the end of a period: figures[i] are those of
     // trader number i + 1.

@@ -9,8 +9,7 @@ std::string yesNo(bool yes)
     return yes ? "yes" : "no";
 }
 
-void sendSecurity(MessageSink& sink, ConnectionId to, std::size_t index, const CaseSecurity& security,
-                  int permission)
+void sendSecurity(MessageSink& sink, ConnectionId to, std::size_t index, const CaseSecurity& security, int permission)
 {
     const std::string s = wireInt(static_cast<std::int64_t>(index + 1));
     sink.send(to, "name", {s, security.name});
@@ -20,7 +19,8 @@ void sendSecurity(MessageSink& sink, ConnectionId to, std::size_t index, const C
     if (security.option)
         sink.send(to, security.option->american ? "ameroption" : "eurooption", {s});
     const auto& target = security.transferTarget;
-    sink.send(to, "transfer", {s, yesNo(target.has_value()), target ? wireInt(static_cast<std::int64_t>(*target)) : ""});
+    sink.send(to, "transfer",
+              {s, yesNo(target.has_value()), target ? wireInt(static_cast<std::int64_t>(*target)) : ""});
     const auto& cashout = security.cashoutPrice;
     sink.send(to, "cashout", {s, yesNo(cashout.has_value()), cashout ? wireMoney(*cashout) : ""});
     const auto& margin = security.margin;
@@ -33,8 +33,7 @@ std::string_view marketTypeHeader(MarketPhase phase, ContinuousMarket continuous
 {
     switch (phase) {
     case MarketPhase::Call: return "callmarket";
-    case MarketPhase::Continuous:
-        return continuous == ContinuousMarket::QuoteDriven ? "quotedriven" : "doubleauction";
+    case MarketPhase::Continuous: return continuous == ContinuousMarket::QuoteDriven ? "quotedriven" : "doubleauction";
     case MarketPhase::PostTrade: return "posttrade";
     case MarketPhase::Closed: break;
     }
@@ -63,8 +62,7 @@ void sendCaseSetup(MessageSink& sink, ConnectionId to, const CaseDefinition& def
 void sendClockState(MessageSink& sink, ConnectionId to, const CaseDefinition& definition, const MarketClock& clock)
 {
     switch (clock.stage()) {
-    case ClockStage::Idle:
-        return;
+    case ClockStage::Idle: return;
     case ClockStage::Preopening:
         sink.send(to, "preopening", {wireInt(clock.periodLength())});
         sink.send(to, "start", {});
@@ -91,12 +89,13 @@ void sendScores(MessageSink& sink, ConnectionId to, const ScoreReport& report, b
 {
     if (withGrade) {
         sink.send(to, "grade", {wireMoney(report.grade), wireMoney(report.cumulativeGrade)});
-        sink.send(to, "rank", {wireInt(report.rank), wireInt(report.cumulativeRank), wireInt(report.traders),
-                               wireInt(report.rankTotal)});
+        sink.send(
+            to, "rank",
+            {wireInt(report.rank), wireInt(report.cumulativeRank), wireInt(report.traders), wireInt(report.rankTotal)});
     }
-    sink.send(to, "mvrank", {wireList({wireMoney(report.marketValue), wireInt(report.marketValueRank),
-                                       wireMoney(report.averageValue), wireMoney(report.highValue),
-                                       wireMoney(report.lowValue)})});
+    sink.send(to, "mvrank",
+              {wireList({wireMoney(report.marketValue), wireInt(report.marketValueRank), wireMoney(report.averageValue),
+                         wireMoney(report.highValue), wireMoney(report.lowValue)})});
     sink.send(to, "hilo", {wireMoney(report.averageValue), wireMoney(report.highValue), wireMoney(report.lowValue)});
     sink.send(to, "mktval", {wireMoney(report.grade), wireMoney(report.marketValue)});
 }

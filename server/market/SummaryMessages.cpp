@@ -24,32 +24,32 @@ std::vector<SecurityFigures> securityFigures(const TraderLedger& ledger, const e
     for (std::size_t s = 0; s < ledger.securities.size(); ++s) {
         const engine::Position& held = market.position(seat, static_cast<engine::SecurityNo>(s + 1));
         const TraderLedger::Security& kept = ledger.securities[s];
-        figures.push_back({kept.initialUnits, held.units + held.marginQuantity, kept.payoutsOnInitial, kept.payouts,
-                           &held});
+        figures.push_back(
+            {kept.initialUnits, held.units + held.marginQuantity, kept.payoutsOnInitial, kept.payouts, &held});
     }
     return figures;
 }
 
-void sendCurrent(MessageSink& sink, ConnectionId to, const std::string& period, const TraderLedger& ledger,
-                 Money cash, const std::vector<SecurityFigures>& figures)
+void sendCurrent(MessageSink& sink, ConnectionId to, const std::string& period, const TraderLedger& ledger, Money cash,
+                 const std::vector<SecurityFigures>& figures)
 {
     sink.send(to, "support_cash_new",
-              {period, wireList({wireMoney(ledger.initialCash), wireMoney(ledger.initialCashWithInterest),
-                                 wireMoney(cash)})});
+              {period,
+               wireList({wireMoney(ledger.initialCash), wireMoney(ledger.initialCashWithInterest), wireMoney(cash)})});
     for (std::size_t s = 0; s < figures.size(); ++s) {
         const SecurityFigures& f = figures[s];
-        sink.send(to, "support_security_new",
-                  {period, wireInt(static_cast<std::int64_t>(s + 1)),
-                   wireList({wireInt(f.initialUnits), wireMoney(f.payoutsOnInitial), wireInt(f.units),
-                             wireMoney(f.payouts), wireInt(f.position->boughtQuantity),
-                             wireAverage(f.position->buyAverage()), wireInt(f.position->soldQuantity),
-                             wireAverage(f.position->sellAverage())})});
+        sink.send(
+            to, "support_security_new",
+            {period, wireInt(static_cast<std::int64_t>(s + 1)),
+             wireList({wireInt(f.initialUnits), wireMoney(f.payoutsOnInitial), wireInt(f.units), wireMoney(f.payouts),
+                       wireInt(f.position->boughtQuantity), wireAverage(f.position->buyAverage()),
+                       wireInt(f.position->soldQuantity), wireAverage(f.position->sellAverage())})});
     }
     sink.send(to, "support_show_new", {period});
 }
 
-void sendExtended(MessageSink& sink, ConnectionId to, const std::string& period, const TraderLedger& ledger,
-                  Money cash, const std::vector<SecurityFigures>& figures)
+void sendExtended(MessageSink& sink, ConnectionId to, const std::string& period, const TraderLedger& ledger, Money cash,
+                  const std::vector<SecurityFigures>& figures)
 {
     Money dueToTrades = 0;
     Money onInitial = 0;
@@ -61,9 +61,9 @@ void sendExtended(MessageSink& sink, ConnectionId to, const std::string& period,
     }
     const Money interest = addMoney(ledger.initialCashWithInterest, -ledger.initialCash);
     sink.send(to, "support_cash_3",
-              {period, wireList({wireMoney(cash), wireMoney(ledger.initialCash), wireMoney(interest),
-                                 wireMoney(dueToTrades), wireAverage(trading), wireMoney(onInitial),
-                                 wireAverage(toDouble(dueToTrades) + trading)})});
+              {period,
+               wireList({wireMoney(cash), wireMoney(ledger.initialCash), wireMoney(interest), wireMoney(dueToTrades),
+                         wireAverage(trading), wireMoney(onInitial), wireAverage(toDouble(dueToTrades) + trading)})});
     for (std::size_t s = 0; s < figures.size(); ++s) {
         const SecurityFigures& f = figures[s];
         sink.send(to, "support_security_3",

@@ -26,7 +26,10 @@ inline constexpr std::size_t kMaxTraders = 2000;
 class TraderRegistry {
 public:
     // definition must outlive the registry.
-    explicit TraderRegistry(const CaseDefinition& definition) : case_(definition) {}
+    explicit TraderRegistry(const CaseDefinition& definition)
+        : case_(definition)
+    {
+    }
 
     LoginVerdict check(std::string_view name, std::string_view password) const;
     struct Admission {

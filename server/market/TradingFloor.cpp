@@ -15,15 +15,18 @@ namespace {
 using engine::EventKind;
 using engine::Side;
 
-std::size_t bookIndex(engine::SecurityNo s, Side side) { return 2 * (s - 1) + static_cast<std::size_t>(side); }
+std::size_t bookIndex(engine::SecurityNo s, Side side)
+{
+    return 2 * (s - 1) + static_cast<std::size_t>(side);
+}
 
 }  // namespace
 
 TradingFloor::TradingFloor(const CaseDefinition& definition, MessageSink& sink)
-    : case_(definition),
-      sink_(sink),
-      engine_(marketConfig(definition)),
-      lastTick_(definition.securities.size(), engine::Tick::Same)
+    : case_(definition)
+    , sink_(sink)
+    , engine_(marketConfig(definition))
+    , lastTick_(definition.securities.size(), engine::Tick::Same)
 {
     for (const CaseSecurity& security : definition.securities)
         marked_.push_back(hasMarketMakers(security));
@@ -181,8 +184,9 @@ void TradingFloor::sendMarket(ConnectionId to, engine::TraderId seat)
             sendCallVolumes(&to, s);
         const engine::MarketStats& stats = engine_.stats(s);
         if (stats.traded) {
-            sink_.send(to, "last", lastItems(s, stats.lastPrice, stats.lastQuantity, stats.averagePrice(), stats.volume,
-                                             lastTick_[s - 1]));
+            sink_.send(to, "last",
+                       lastItems(s, stats.lastPrice, stats.lastQuantity, stats.averagePrice(), stats.volume,
+                                 lastTick_[s - 1]));
         }
         const engine::Position& position = engine_.position(seat, s);
         if (position.boughtQuantity > 0)

@@ -78,14 +78,14 @@ private:
     journal::Journal* journal_ = nullptr;
     bool recordingFailed_ = false;
     bool preopening_ = false;
-    std::vector<std::string> names_;         // by seat
-    std::vector<const Trader*> traders_;     // by seat; null for a robot
-    std::vector<bool> marked_;        // by security: its books carry market-maker marks
+    std::vector<std::string> names_;      // by seat
+    std::vector<const Trader*> traders_;  // by seat; null for a robot
+    std::vector<bool> marked_;            // by security: its books carry market-maker marks
     std::vector<engine::Tick> lastTick_;  // by security
-    ChangeSet books_;     // 2 × (security - 1) + side
-    ChangeSet calls_;     // security - 1
-    ChangeSet cash_;      // seat
-    ChangeSet holdings_;  // seat × securities + security - 1
+    ChangeSet books_;                     // 2 × (security - 1) + side
+    ChangeSet calls_;                     // security - 1
+    ChangeSet cash_;                      // seat
+    ChangeSet holdings_;                  // seat × securities + security - 1
     std::vector<engine::BookRow> rows_;
 };
 

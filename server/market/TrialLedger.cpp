@@ -27,7 +27,8 @@ void TrialLedger::pay(int traderNumber, double rate, std::span<const Money> divi
         addMoney(ledger.initialCashWithInterest, scaleMoney(ledger.initialCashWithInterest, rate));
     for (std::size_t s = 0; s < ledger.securities.size() && s < dividends.size() && s < held.size(); ++s) {
         TraderLedger::Security& security = ledger.securities[s];
-        security.payoutsOnInitial = addMoney(security.payoutsOnInitial, unitsValue(security.initialUnits, dividends[s]));
+        security.payoutsOnInitial =
+            addMoney(security.payoutsOnInitial, unitsValue(security.initialUnits, dividends[s]));
         security.payouts = addMoney(security.payouts, unitsValue(held[s], dividends[s]));
     }
 }

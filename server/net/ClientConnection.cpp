@@ -16,12 +16,12 @@ constexpr qint64 kReadChunk = 64 * 1024;
 
 ClientConnection::ClientConnection(ConnectionId id, QTcpSocket* socket, const ServerLimits& limits,
                                    PayloadHandler onPayload, QObject* parent)
-    : QObject(parent),
-      id_(id),
-      socket_(socket),
-      limits_(limits),
-      onPayload_(std::move(onPayload)),
-      cutter_(limits.maxFrameBytes)
+    : QObject(parent)
+    , id_(id)
+    , socket_(socket)
+    , limits_(limits)
+    , onPayload_(std::move(onPayload))
+    , cutter_(limits.maxFrameBytes)
 {
     socket_->setParent(this);
     // Each turn's frames go out in one write: waiting to fill a segment
@@ -37,7 +37,8 @@ ClientConnection::ClientConnection(ConnectionId id, QTcpSocket* socket, const Se
     });
     // Queued, so the server never loses a connection in the middle of
     // walking its list of them.
-    connect(socket_, &QTcpSocket::disconnected, this, [this] { Q_EMIT closed(id_); }, Qt::QueuedConnection);
+    connect(
+        socket_, &QTcpSocket::disconnected, this, [this] { Q_EMIT closed(id_); }, Qt::QueuedConnection);
 }
 
 std::string& ClientConnection::privateTail()
@@ -129,11 +130,11 @@ void ClientConnection::readArrivals()
             return;
         if (!isOpen())
             continue;
-        const bool dropped = cutter_.feed(std::string_view(buffer, static_cast<std::size_t>(n)),
-                                          [this](std::string_view payload) {
-                                              if (isOpen())
-                                                  onPayload_(*this, payload);
-                                          });
+        const bool dropped =
+            cutter_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), [this](std::string_view payload) {
+                if (isOpen())
+                    onPayload_(*this, payload);
+            });
         if (dropped && !warnedFrameCap_) {
             warnedFrameCap_ = true;
             qWarning("orbmarket: client %llu sent more than %zu bytes without completing a frame; dropped them",

@@ -18,7 +18,9 @@ constexpr std::size_t kMaxFields = 16;
 
 }  // namespace
 
-MarketServer::MarketServer(const ServerLimits& limits, QObject* parent) : QObject(parent), limits_(limits)
+MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
+    : QObject(parent)
+    , limits_(limits)
 {
     connect(&tcpServer_, &QTcpServer::newConnection, this, &MarketServer::acceptConnections);
 }
@@ -119,8 +121,8 @@ void MarketServer::addListener(ConnectionId id)
 
 void MarketServer::removeListener(ConnectionId id)
 {
-    const auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                                 [id](const ClientConnection* c) { return c->id() == id; });
+    const auto it =
+        std::find_if(listeners_.begin(), listeners_.end(), [id](const ClientConnection* c) { return c->id() == id; });
     if (it == listeners_.end())
         return;
     sealBroadcast();

@@ -41,7 +41,7 @@ inline void useMonthFirstLocale()
 }
 
 // Controls by their object names.
-template <typename T = QWidget>
+template<typename T = QWidget>
 T* control(QWidget& window, const QString& name)
 {
     auto* found = window.findChild<T*>(name);
@@ -50,7 +50,10 @@ T* control(QWidget& window, const QString& name)
     return found;
 }
 
-inline QLineEdit* box(QWidget& window, const QString& name) { return control<QLineEdit>(window, name); }
+inline QLineEdit* box(QWidget& window, const QString& name)
+{
+    return control<QLineEdit>(window, name);
+}
 inline QString caption(QWidget& window, const QString& name)
 {
     return control<QLabel>(window, name)->text();
@@ -59,6 +62,9 @@ inline void trigger(QWidget& window, const QString& name)
 {
     control<QAction>(window, name)->trigger();
 }
-inline QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+inline QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
 
 }  // namespace orb::test

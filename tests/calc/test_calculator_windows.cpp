@@ -38,7 +38,8 @@ private Q_SLOTS:
     void supportMenuOpensEachCalculatorOnceAndKeepsIt()
     {
         test::ScriptedPrompter prompter;
-        ClientSession session(prompter, [](int) {}, QLocale::c());
+        ClientSession session(
+            prompter, [](int) {}, QLocale::c());
         auto* menu = session.tradingWindow().menuBar()->findChild<QMenu*>(QStringLiteral("mnuSupport"));
         QVERIFY(menu);
         const QStringList entries = {"mnuSimpleCalc", "mnuSupportCalculator", "mnuSupportTreasuryCalc",

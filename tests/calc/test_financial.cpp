@@ -20,8 +20,14 @@ using namespace orb;
 
 namespace {
 
-QLocale us() { return QLocale(QLocale::English, QLocale::UnitedStates); }
-QLocale uk() { return QLocale(QLocale::English, QLocale::UnitedKingdom); }
+QLocale us()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+QLocale uk()
+{
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
 
 struct NoDownloads final : RequiredFileDownloader {
     bool downloadRequiredFile(const QString&) override { return false; }
@@ -29,9 +35,12 @@ struct NoDownloads final : RequiredFileDownloader {
 
 // The window under test with its controls looked up by name.
 struct FinancialWindow {
-    explicit FinancialWindow(const QLocale& locale = us()) : window(prompter, reporter, locale) {}
+    explicit FinancialWindow(const QLocale& locale = us())
+        : window(prompter, reporter, locale)
+    {
+    }
 
-    template <class T = QWidget>
+    template<class T = QWidget>
     T* control(const QString& name)
     {
         auto* found = window.findChild<T*>(name);
@@ -47,19 +56,15 @@ struct FinancialWindow {
     // Keys by their captions, separated by blanks.
     void press(const QString& keys)
     {
-        static const QHash<QString, QString> names{
-            {"/", "Operator_0"}, {"+", "Operator_1"}, {"X", "Operator_2"}, {"-", "Operator_3"},
-            {"=", "Operator_4"}, {"%", "Percent"},    {".", "bDecimal"},   {"CE", "CancelEntry"},
-            {"C", "Cancel"}};
+        static const QHash<QString, QString> names{{"/", "Operator_0"}, {"+", "Operator_1"},   {"X", "Operator_2"},
+                                                   {"-", "Operator_3"}, {"=", "Operator_4"},   {"%", "Percent"},
+                                                   {".", "bDecimal"},   {"CE", "CancelEntry"}, {"C", "Cancel"}};
         for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             click(names.value(key, QStringLiteral("Number_") + key));
     }
 
     QTableWidget* grid() { return control<QTableWidget>(QStringLiteral("Grid1")); }
-    void setCell(int row, int column, const QString& text)
-    {
-        grid()->setItem(row, column, new QTableWidgetItem(text));
-    }
+    void setCell(int row, int column, const QString& text) { grid()->setItem(row, column, new QTableWidgetItem(text)); }
     QString cell(int row, int column)
     {
         const QTableWidgetItem* item = grid()->item(row, column);
@@ -72,7 +77,10 @@ struct FinancialWindow {
     calcs window;
 };
 
-QString rate(double value) { return QStringLiteral("Interest Rate: ") + QString::number(value, 'f', 7); }
+QString rate(double value)
+{
+    return QStringLiteral("Interest Rate: ") + QString::number(value, 'f', 7);
+}
 
 }  // namespace
 
@@ -131,31 +139,56 @@ void FinancialTest::keypad_data()
     const QStringList none;
     const QStringList byZero{QStringLiteral("Can't divide by zero")};
 
-    QTest::newRow("nothing pressed") << "" << "0." << none;
-    QTest::newRow("typed number shows its point") << "7" << "7." << none;
-    QTest::newRow("leading zeros replaced") << "0 0 7" << "7." << none;
-    QTest::newRow("point once") << ". . 5" << "0.5" << none;
-    QTest::newRow("add") << "2 + 3 =" << "5" << none;
-    QTest::newRow("divide by zero") << "7 / 0 =" << "0." << byZero;
-    QTest::newRow("operands kept after divide by zero") << "7 / 0 = 2 =" << "3.5" << byZero;
-    QTest::newRow("percent shows") << "5 0 X 1 0 %" << "0.1" << none;
-    QTest::newRow("percent completes") << "5 0 X 1 0 % =" << "5" << none;
-    QTest::newRow("percent alone") << "1 0 %" << "0.1" << none;
-    QTest::newRow("decimals") << "1 . 5 + . 2 5 =" << "1.75" << none;
-    QTest::newRow("negative first") << "- 3 X 2 =" << "-6" << none;
-    QTest::newRow("negative second") << "2 X - 3 =" << "-6" << none;
-    QTest::newRow("minus a negative") << "9 - - 3 =" << "12" << none;
-    QTest::newRow("sign shown") << "4 X -" << "-0." << none;
-    QTest::newRow("chain") << "2 + 3 X 4 =" << "20" << none;
-    QTest::newRow("continue from result") << "2 + 3 = + 1 =" << "6" << none;
-    QTest::newRow("new number after result") << "2 + 3 = 4 =" << "4" << none;
-    QTest::newRow("operator twice replaces") << "2 + X 3 =" << "6" << none;
-    QTest::newRow("clear entry") << "1 2 CE 3 + 4 =" << "7" << none;
-    QTest::newRow("cleared entry is zero") << "5 + CE =" << "5" << none;
-    QTest::newRow("sign after clear entry") << "5 + 3 CE - 2 =" << "3" << none;
-    QTest::newRow("clear") << "1 2 + 3 C" << "0." << none;
-    QTest::newRow("clear forgets") << "1 2 + 3 C 4 =" << "4" << none;
-    QTest::newRow("thirds") << "1 / 3 =" << "0.333333333333333" << none;
+    QTest::newRow("nothing pressed") << ""
+                                     << "0." << none;
+    QTest::newRow("typed number shows its point") << "7"
+                                                  << "7." << none;
+    QTest::newRow("leading zeros replaced") << "0 0 7"
+                                            << "7." << none;
+    QTest::newRow("point once") << ". . 5"
+                                << "0.5" << none;
+    QTest::newRow("add") << "2 + 3 ="
+                         << "5" << none;
+    QTest::newRow("divide by zero") << "7 / 0 ="
+                                    << "0." << byZero;
+    QTest::newRow("operands kept after divide by zero") << "7 / 0 = 2 ="
+                                                        << "3.5" << byZero;
+    QTest::newRow("percent shows") << "5 0 X 1 0 %"
+                                   << "0.1" << none;
+    QTest::newRow("percent completes") << "5 0 X 1 0 % ="
+                                       << "5" << none;
+    QTest::newRow("percent alone") << "1 0 %"
+                                   << "0.1" << none;
+    QTest::newRow("decimals") << "1 . 5 + . 2 5 ="
+                              << "1.75" << none;
+    QTest::newRow("negative first") << "- 3 X 2 ="
+                                    << "-6" << none;
+    QTest::newRow("negative second") << "2 X - 3 ="
+                                     << "-6" << none;
+    QTest::newRow("minus a negative") << "9 - - 3 ="
+                                      << "12" << none;
+    QTest::newRow("sign shown") << "4 X -"
+                                << "-0." << none;
+    QTest::newRow("chain") << "2 + 3 X 4 ="
+                           << "20" << none;
+    QTest::newRow("continue from result") << "2 + 3 = + 1 ="
+                                          << "6" << none;
+    QTest::newRow("new number after result") << "2 + 3 = 4 ="
+                                             << "4" << none;
+    QTest::newRow("operator twice replaces") << "2 + X 3 ="
+                                             << "6" << none;
+    QTest::newRow("clear entry") << "1 2 CE 3 + 4 ="
+                                 << "7" << none;
+    QTest::newRow("cleared entry is zero") << "5 + CE ="
+                                           << "5" << none;
+    QTest::newRow("sign after clear entry") << "5 + 3 CE - 2 ="
+                                            << "3" << none;
+    QTest::newRow("clear") << "1 2 + 3 C"
+                           << "0." << none;
+    QTest::newRow("clear forgets") << "1 2 + 3 C 4 ="
+                                   << "4" << none;
+    QTest::newRow("thirds") << "1 / 3 ="
+                            << "0.333333333333333" << none;
 }
 
 void FinancialTest::keypad()
@@ -303,14 +336,22 @@ void FinancialTest::logs_data()
     QTest::addColumn<QStringList>("messages");
     const QStringList none;
 
-    QTest::newRow("log of 0") << false << "0" << "NA" << none;
-    QTest::newRow("log of negative") << false << "-1" << "NA" << none;
-    QTest::newRow("log of 1") << false << "1" << "0.00" << none;
-    QTest::newRow("log of e") << false << "2.718281828459045" << "1.00" << none;
-    QTest::newRow("exp of 1") << true << "1" << "2.71828183" << none;
-    QTest::newRow("exp beyond range") << true << "1000" << "NA" << none;
-    QTest::newRow("not a number") << false << "ten" << "" << QStringList{QStringLiteral("Invalid number")};
-    QTest::newRow("empty") << true << "" << "" << QStringList{QStringLiteral("Invalid number")};
+    QTest::newRow("log of 0") << false << "0"
+                              << "NA" << none;
+    QTest::newRow("log of negative") << false << "-1"
+                                     << "NA" << none;
+    QTest::newRow("log of 1") << false << "1"
+                              << "0.00" << none;
+    QTest::newRow("log of e") << false << "2.718281828459045"
+                              << "1.00" << none;
+    QTest::newRow("exp of 1") << true << "1"
+                              << "2.71828183" << none;
+    QTest::newRow("exp beyond range") << true << "1000"
+                                      << "NA" << none;
+    QTest::newRow("not a number") << false << "ten"
+                                  << "" << QStringList{QStringLiteral("Invalid number")};
+    QTest::newRow("empty") << true << ""
+                           << "" << QStringList{QStringLiteral("Invalid number")};
 }
 
 void FinancialTest::logs()
@@ -341,38 +382,41 @@ void FinancialTest::rateQuotes_data()
     const QStringList none;
     const QString quarterYear = QStringLiteral("Maturity: 0.24931507");
 
-    QTest::newRow("discrete") << 0 << QStringList{"0.05", "", "2"} << rate(2 * std::log(1.025)) << ""
-                              << none;
-    QTest::newRow("discrete, frequency 366") << 0 << QStringList{"0.05", "", "366"} << "" << ""
-                                             << QStringList{"Invalid frequency, please enter an integer between 1 and 365"};
-    QTest::newRow("discrete, fractional frequency") << 0 << QStringList{"0.05", "", "2.5"} << "" << ""
-                                                    << QStringList{"Invalid frequency, please enter an integer between 1 and 365"};
-    QTest::newRow("discrete, zero rate") << 0 << QStringList{"0", "", "2"} << "" << ""
-                                         << QStringList{"Invalid interest rate, please enter a positive decimal, e.g. 0.045"};
-    QTest::newRow("discrete, junk rate") << 0 << QStringList{"five", "", "2"} << "" << ""
-                                         << QStringList{"Invalid Entry for Rate"};
+    QTest::newRow("discrete") << 0 << QStringList{"0.05", "", "2"} << rate(2 * std::log(1.025)) << "" << none;
+    QTest::newRow("discrete, frequency 366")
+        << 0 << QStringList{"0.05", "", "366"} << ""
+        << "" << QStringList{"Invalid frequency, please enter an integer between 1 and 365"};
+    QTest::newRow("discrete, fractional frequency")
+        << 0 << QStringList{"0.05", "", "2.5"} << ""
+        << "" << QStringList{"Invalid frequency, please enter an integer between 1 and 365"};
+    QTest::newRow("discrete, zero rate") << 0 << QStringList{"0", "", "2"} << ""
+                                         << ""
+                                         << QStringList{
+                                                "Invalid interest rate, please enter a positive decimal, e.g. 0.045"};
+    QTest::newRow("discrete, junk rate") << 0 << QStringList{"five", "", "2"} << ""
+                                         << "" << QStringList{"Invalid Entry for Rate"};
     QTest::newRow("t-bill over 91 days") << 3 << QStringList{"4.1", "1/1/2003", "91"}
                                          << rate(std::log(100 / (100 - 4.1 * 91 / 360)) * 365 / 91) << quarterYear
                                          << none;
-    QTest::newRow("t-bill between dates") << 3 << QStringList{"4.1", "1/1/2003", "4/2/2003"}
-                                          << rate(std::log(100 / (100 - 4.1 * 91 / 360)) * 365 / 91)
-                                          << quarterYear << none;
+    QTest::newRow("t-bill between dates")
+        << 3 << QStringList{"4.1", "1/1/2003", "4/2/2003"} << rate(std::log(100 / (100 - 4.1 * 91 / 360)) * 365 / 91)
+        << quarterYear << none;
     QTest::newRow("zero coupon price") << 1 << QStringList{"95", "1/1/2003", "365"} << rate(std::log(100 / 95.0))
                                        << "Maturity: 1.00" << none;
     QTest::newRow("libor") << 2 << QStringList{"0.05", "1/1/2003", "180"}
                            << rate(std::log(1 + 0.05 * 180 / 360) * 365 / 180) << "Maturity: 0.49315068" << none;
-    QTest::newRow("zero price of nothing") << 1 << QStringList{"0", "1/1/2003", "365"} << "" << ""
-                                           << QStringList{"Invalid Price"};
-    QTest::newRow("no dates") << 3 << QStringList{"4.1", "", "91"} << "" << ""
-                              << QStringList{"Please enter both dates"};
-    QTest::newRow("junk today") << 3 << QStringList{"4.1", "yesterday", "91"} << "" << ""
-                                << QStringList{"Invalid Entry for Today"};
-    QTest::newRow("junk maturity") << 3 << QStringList{"4.1", "1/1/2003", "later"} << "" << ""
-                                   << QStringList{"Invalid Entry for Maturity"};
-    QTest::newRow("maturity before today") << 2 << QStringList{"0.05", "1/1/2003", "12/1/2002"} << "" << ""
-                                           << QStringList{"Invalid Entry for Maturity"};
-    QTest::newRow("discount beyond par") << 3 << QStringList{"400", "1/1/2003", "91"} << "" << ""
-                                         << QStringList{"Invalid Entry for T-Bill"};
+    QTest::newRow("zero price of nothing") << 1 << QStringList{"0", "1/1/2003", "365"} << ""
+                                           << "" << QStringList{"Invalid Price"};
+    QTest::newRow("no dates") << 3 << QStringList{"4.1", "", "91"} << ""
+                              << "" << QStringList{"Please enter both dates"};
+    QTest::newRow("junk today") << 3 << QStringList{"4.1", "yesterday", "91"} << ""
+                                << "" << QStringList{"Invalid Entry for Today"};
+    QTest::newRow("junk maturity") << 3 << QStringList{"4.1", "1/1/2003", "later"} << ""
+                                   << "" << QStringList{"Invalid Entry for Maturity"};
+    QTest::newRow("maturity before today") << 2 << QStringList{"0.05", "1/1/2003", "12/1/2002"} << ""
+                                           << "" << QStringList{"Invalid Entry for Maturity"};
+    QTest::newRow("discount beyond par") << 3 << QStringList{"400", "1/1/2003", "91"} << ""
+                                         << "" << QStringList{"Invalid Entry for T-Bill"};
 }
 
 void FinancialTest::rateQuotes()
@@ -410,7 +454,8 @@ void FinancialTest::quoteTypeRelabels()
     for (int i : {3, 1, 2, 0}) {
         w.check(QStringLiteral("irtyp_%1").arg(i));
         QCOMPARE(w.label(QStringLiteral("tblab")), rateLabels[i]);
-        QCOMPARE(w.label(QStringLiteral("maturityLab")), i == 0 ? QStringLiteral("Frequency") : QStringLiteral("Maturity"));
+        QCOMPARE(w.label(QStringLiteral("maturityLab")),
+                 i == 0 ? QStringLiteral("Frequency") : QStringLiteral("Maturity"));
         QCOMPARE(w.control<QLabel>(QStringLiteral("todayLab"))->isEnabled(), i != 0);
     }
     QVERIFY(w.control<QRadioButton>(QStringLiteral("irtyp_1"))->toolTip().contains(QLatin1String("zero coupon")));
@@ -423,13 +468,21 @@ void FinancialTest::dateToMaturity_data()
     QTest::addColumn<QString>("future");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("a year") << us() << "1/1/2003" << "1/1/2004" << "Maturity: 1.00" << QStringList();
-    QTest::newRow("day first") << uk() << "14/03/2003" << "26/03/2003" << "Maturity: 0.03287671" << QStringList();
-    QTest::newRow("month first") << us() << "03/14/2003" << "03/26/2003" << "Maturity: 0.03287671" << QStringList();
-    QTest::newRow("one missing") << us() << "1/1/2003" << "" << "Maturity:"
-                                 << QStringList{"Please enter both dates"};
-    QTest::newRow("junk") << us() << "1/1/2003" << "Easter" << "Maturity:"
-                          << QStringList{"Invalid Entry for Future Date"};
+    QTest::newRow("a year") << us() << "1/1/2003"
+                            << "1/1/2004"
+                            << "Maturity: 1.00" << QStringList();
+    QTest::newRow("day first") << uk() << "14/03/2003"
+                               << "26/03/2003"
+                               << "Maturity: 0.03287671" << QStringList();
+    QTest::newRow("month first") << us() << "03/14/2003"
+                                 << "03/26/2003"
+                                 << "Maturity: 0.03287671" << QStringList();
+    QTest::newRow("one missing") << us() << "1/1/2003"
+                                 << ""
+                                 << "Maturity:" << QStringList{"Please enter both dates"};
+    QTest::newRow("junk") << us() << "1/1/2003"
+                          << "Easter"
+                          << "Maturity:" << QStringList{"Invalid Entry for Future Date"};
 }
 
 void FinancialTest::dateToMaturity()
@@ -458,16 +511,22 @@ void FinancialTest::dateFinder_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QStringList>("messages");
     const QList<int> fridayBeforeMarch{5, 0, 5, 2};
-    QTest::newRow("same weekday steps a week") << us() << fridayBeforeMarch << "2003" << "03/14/2003" << QStringList();
-    QTest::newRow("day-first locale") << uk() << fridayBeforeMarch << "2003" << "14/03/2003" << QStringList();
-    QTest::newRow("wednesday after") << us() << QList<int>{3, 1, 5, 2} << "2003" << "03/26/2003" << QStringList();
-    QTest::newRow("short year") << us() << fridayBeforeMarch << "3" << "03/14/2003" << QStringList();
-    QTest::newRow("thursday before, June 2024") << us() << QList<int>{4, 0, 5, 5} << "2024" << "06/20/2024"
-                                                << QStringList();
-    QTest::newRow("sunday after, December") << us() << QList<int>{0, 1, 6, 11} << "2023" << "12/17/2023"
-                                            << QStringList();
-    QTest::newRow("junk year") << us() << fridayBeforeMarch << "MMIII" << "Date" << QStringList{"Invalid year"};
-    QTest::newRow("year out of range") << us() << fridayBeforeMarch << "99999" << "Date" << QStringList{"Invalid year"};
+    QTest::newRow("same weekday steps a week") << us() << fridayBeforeMarch << "2003"
+                                               << "03/14/2003" << QStringList();
+    QTest::newRow("day-first locale") << uk() << fridayBeforeMarch << "2003"
+                                      << "14/03/2003" << QStringList();
+    QTest::newRow("wednesday after") << us() << QList<int>{3, 1, 5, 2} << "2003"
+                                     << "03/26/2003" << QStringList();
+    QTest::newRow("short year") << us() << fridayBeforeMarch << "3"
+                                << "03/14/2003" << QStringList();
+    QTest::newRow("thursday before, June 2024") << us() << QList<int>{4, 0, 5, 5} << "2024"
+                                                << "06/20/2024" << QStringList();
+    QTest::newRow("sunday after, December") << us() << QList<int>{0, 1, 6, 11} << "2023"
+                                            << "12/17/2023" << QStringList();
+    QTest::newRow("junk year") << us() << fridayBeforeMarch << "MMIII"
+                               << "Date" << QStringList{"Invalid year"};
+    QTest::newRow("year out of range") << us() << fridayBeforeMarch << "99999"
+                                       << "Date" << QStringList{"Invalid year"};
 }
 
 void FinancialTest::dateFinder()

@@ -16,13 +16,19 @@ using namespace orb;
 
 namespace {
 
-QLocale us() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+QLocale us()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
 
 // The window under test with its controls looked up by name.
 struct FuturesWindow {
-    explicit FuturesWindow(const QLocale& locale = us()) : window(prompter, locale) {}
+    explicit FuturesWindow(const QLocale& locale = us())
+        : window(prompter, locale)
+    {
+    }
 
-    template <class T = QWidget>
+    template<class T = QWidget>
     T* control(const QString& name)
     {
         auto* found = window.findChild<T*>(name);
@@ -72,8 +78,8 @@ void FuturesTest::controlsCarryTheirNames()
 {
     FuturesWindow w;
     QCOMPARE(w.window.windowTitle(), QStringLiteral("ORB Futures Calculator"));
-    for (const char* name : {"Frame1", "ftxt_0", "ftxt_6", "futund", "fok", "fcpy", "prlbl", "ftyp_0",
-                             "ftyp_3", "ifok", "ifcpy", "implbl"})
+    for (const char* name : {"Frame1", "ftxt_0", "ftxt_6", "futund", "fok", "fcpy", "prlbl", "ftyp_0", "ftyp_3", "ifok",
+                             "ifcpy", "implbl"})
         QVERIFY2(w.window.findChild<QWidget*>(QLatin1String(name)), name);
     auto* underlying = w.control<QComboBox>(QStringLiteral("futund"));
     QCOMPARE(underlying->count(), 3);
@@ -92,12 +98,11 @@ void FuturesTest::price_data()
 
     QTest::newRow("worked example") << QStringList{"100", "0.05", "0", "1", "0"} << "Price: 105.1271" << none;
     QTest::newRow("rate as percent") << QStringList{"100", "5", "0", "1", "0"} << "Price: 105.1271" << none;
-    QTest::newRow("rate of exactly 1 is 100%") << QStringList{"100", "1", "0", "1", "0"} << "Price: 271.8282"
-                                               << none;
-    QTest::newRow("maturity as a date") << QStringList{"100", "0.05", "0", oneYearAhead(), "0"}
-                                        << "Price: 105.1271" << none;
-    QTest::newRow("yield and storage in percent") << QStringList{"100", "5", "3", "1", "2"}
-                                                  << "Price: 104.0811" << none;
+    QTest::newRow("rate of exactly 1 is 100%") << QStringList{"100", "1", "0", "1", "0"} << "Price: 271.8282" << none;
+    QTest::newRow("maturity as a date") << QStringList{"100", "0.05", "0", oneYearAhead(), "0"} << "Price: 105.1271"
+                                        << none;
+    QTest::newRow("yield and storage in percent")
+        << QStringList{"100", "5", "3", "1", "2"} << "Price: 104.0811" << none;
     QTest::newRow("spot in 32nds") << QStringList{"9916/32", "0.05", "", "1", ""} << "Price: 104.6015" << none;
     QTest::newRow("zero spot") << QStringList{"0", "0.05", "0", "1", "0"} << untouched
                                << QStringList{"Invalid Spot Price"};
@@ -105,12 +110,11 @@ void FuturesTest::price_data()
                                    << QStringList{"Invalid Spot Price"};
     QTest::newRow("junk spot") << QStringList{"abc", "0.05", "0", "1", "0"} << untouched
                                << QStringList{"Invalid Numeric Entry Encountered", "Invalid Entry for Spot"};
-    QTest::newRow("zero denominator rate") << QStringList{"100", "1/0", "0", "1", "0"} << untouched
-                                           << QStringList{"Invalid Numeric Entry Encountered",
-                                                          "Invalid Entry for Interest Rate"};
+    QTest::newRow("zero denominator rate")
+        << QStringList{"100", "1/0", "0", "1", "0"} << untouched
+        << QStringList{"Invalid Numeric Entry Encountered", "Invalid Entry for Interest Rate"};
     QTest::newRow("junk storage") << QStringList{"100", "0.05", "0", "1", "x/y"} << untouched
-                                  << QStringList{"Invalid Numeric Entry Encountered",
-                                                 "Invalid Entry for Storage Cost"};
+                                  << QStringList{"Invalid Numeric Entry Encountered", "Invalid Entry for Storage Cost"};
     QTest::newRow("junk maturity") << QStringList{"100", "0.05", "0", "soon", "0"} << untouched
                                    << QStringList{"Invalid maturity"};
     QTest::newRow("past maturity") << QStringList{"100", "0.05", "0", "-1", "0"} << untouched
@@ -145,21 +149,21 @@ void FuturesTest::implied_data()
 
     QTest::newRow("contract value") << 0 << QStringList{"100", "0.05", "0", "1", "0", "100", "105"}
                                     << "Contract Value: 4.8771" << none;
-    QTest::newRow("contract value at maturity") << 0 << QStringList{"100", "0.05", "0", "0", "0", "90", "105"}
-                                                << "Contract Value: 10.00" << none;
+    QTest::newRow("contract value at maturity")
+        << 0 << QStringList{"100", "0.05", "0", "0", "0", "90", "105"} << "Contract Value: 10.00" << none;
     QTest::newRow("implied rate") << 1 << QStringList{"100", "", "0", "1", "0", "", "105.1271096"}
                                   << "Implied Rate: 0.05" << none;
-    QTest::newRow("implied yield") << 2 << QStringList{"100", "0.05", "", "1", "0", "", "100"}
-                                   << "Implied Yield: 0.05" << none;
-    QTest::newRow("implied storage cost") << 3 << QStringList{"100", "5", "0", "1", "", "", "108.3287068"}
-                                          << "Implied Cost: 0.03" << none;
+    QTest::newRow("implied yield") << 2 << QStringList{"100", "0.05", "", "1", "0", "", "100"} << "Implied Yield: 0.05"
+                                   << none;
+    QTest::newRow("implied storage cost")
+        << 3 << QStringList{"100", "5", "0", "1", "", "", "108.3287068"} << "Implied Cost: 0.03" << none;
     QTest::newRow("no futures price") << 1 << QStringList{"100", "0.05", "0", "1", "0", "", ""} << ""
                                       << QStringList{"Invalid Futures Price"};
-    QTest::newRow("implied rate over no time") << 1 << QStringList{"100", "0.05", "0", "0", "0", "", "105"} << ""
-                                               << QStringList{"Invalid maturity"};
-    QTest::newRow("junk contracted price") << 0 << QStringList{"100", "0.05", "0", "1", "0", "?", "105"} << ""
-                                           << QStringList{"Invalid Numeric Entry Encountered",
-                                                          "Invalid Entry for Contracted Price"};
+    QTest::newRow("implied rate over no time")
+        << 1 << QStringList{"100", "0.05", "0", "0", "0", "", "105"} << "" << QStringList{"Invalid maturity"};
+    QTest::newRow("junk contracted price")
+        << 0 << QStringList{"100", "0.05", "0", "1", "0", "?", "105"} << ""
+        << QStringList{"Invalid Numeric Entry Encountered", "Invalid Entry for Contracted Price"};
 }
 
 void FuturesTest::implied()

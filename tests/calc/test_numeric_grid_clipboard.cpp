@@ -89,12 +89,12 @@ void GridClipboardTest::paste_data()
     QTest::addColumn<QStringList>("rows");
 
     const QTableWidgetSelectionRange middle(1, 1, 1, 1);
-    QTest::newRow("one cell runs on, commas dropped")
-        << middle << "1,000\t2\r\n3\t4\r\n" << QStringList{"00 01 02", "10 1000 2", "20 3 4"};
+    QTest::newRow("one cell runs on, commas dropped") << middle << "1,000\t2\r\n3\t4\r\n"
+                                                      << QStringList{"00 01 02", "10 1000 2", "20 3 4"};
     QTest::newRow("clipped at the grid's edge")
         << middle << "a\tb\tc\nd\te\tf\ng\th\ti" << QStringList{"00 01 02", "10 a b", "20 d e"};
-    QTest::newRow("block limits the paste")
-        << QTableWidgetSelectionRange(0, 0, 1, 0) << "a\tb\nc\td\ne\tf" << QStringList{"a 01 02", "c 11 12", "20 21 22"};
+    QTest::newRow("block limits the paste") << QTableWidgetSelectionRange(0, 0, 1, 0) << "a\tb\nc\td\ne\tf"
+                                            << QStringList{"a 01 02", "c 11 12", "20 21 22"};
     QTest::newRow("old Mac line ends") << middle << "x\ry" << QStringList{"00 01 02", "10 x 12", "20 y 22"};
     QTest::newRow("empty clipboard") << middle << "" << QStringList{"00 01 02", "10 11 12", "20 21 22"};
 }

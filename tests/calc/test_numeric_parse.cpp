@@ -19,9 +19,18 @@ const QStringList noMessages;
 const QStringList invalidEntry{QStringLiteral("Invalid Entry")};
 const QStringList invalidNumeric{QStringLiteral("Invalid Numeric Entry Encountered")};
 
-QLocale us() { return QLocale(QLocale::English, QLocale::UnitedStates); }
-QLocale uk() { return QLocale(QLocale::English, QLocale::UnitedKingdom); }
-QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }
+QLocale us()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+QLocale uk()
+{
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+QLocale german()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
 
 }  // namespace
 
@@ -158,12 +167,11 @@ void NumericParseTest::priceEntry_data()
     QTest::newRow("sixteenths") << us() << "/8" << 0 << 0.5 << "0.5000" << noMessages;
     QTest::newRow("number") << us() << "12.5" << 0 << 12.5 << "12.5000" << noMessages;
     QTest::newRow("currency sign") << us() << "$101.25" << 0 << 101.25 << "101.2500" << noMessages;
-    QTest::newRow("after middle dot") << us() << QString::fromUtf8("Px\u00b799.5") << 0 << 99.5
-                                      << "99.5000" << noMessages;
+    QTest::newRow("after middle dot") << us() << QString::fromUtf8("Px\u00b799.5") << 0 << 99.5 << "99.5000"
+                                      << noMessages;
     QTest::newRow("lone point") << us() << "." << 0 << 0.0 << "0.0000" << noMessages;
     QTest::newRow("empty") << us() << "  " << 0 << 0.0 << "" << noMessages;
-    QTest::newRow("comma locale parentheses") << german() << "(12,5)" << 0 << -12.5 << "-12,5000"
-                                              << noMessages;
+    QTest::newRow("comma locale parentheses") << german() << "(12,5)" << 0 << -12.5 << "-12,5000" << noMessages;
     QTest::newRow("lone dollar") << us() << "$" << -1 << 0.0 << "$" << invalidNumeric;
     QTest::newRow("letters") << us() << "abc" << -1 << 0.0 << "abc" << invalidNumeric;
     QTest::newRow("slash then letter") << us() << "/a" << -1 << 0.0 << "/a" << invalidNumeric;
@@ -228,8 +236,7 @@ void NumericParseTest::dateOrder()
     QFETCH(QString, order);
     QCOMPARE(detectDateOrder(locale), order);
     QCOMPARE(formatDate(QDate(2003, 3, 14), order),
-             order.startsWith(QLatin1String("mm")) ? QStringLiteral("03/14/2003")
-                                                   : QStringLiteral("14/03/2003"));
+             order.startsWith(QLatin1String("mm")) ? QStringLiteral("03/14/2003") : QStringLiteral("14/03/2003"));
 }
 
 void NumericParseTest::dates_data()
@@ -269,22 +276,27 @@ void NumericParseTest::maturity_data()
     QTest::addColumn<QString>("rewritten");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("date, month first") << us() << "7/2/2010" << "1/1/2010" << 1 << 182.0 / 365
-                                       << "07/02/2010" << noMessages;
-    QTest::newRow("date, day first") << uk() << "2/7/2010" << "1/1/2010" << 1 << 182.0 / 365
-                                     << "02/07/2010" << noMessages;
+    QTest::newRow("date, month first") << us() << "7/2/2010"
+                                       << "1/1/2010" << 1 << 182.0 / 365 << "07/02/2010" << noMessages;
+    QTest::newRow("date, day first") << uk() << "2/7/2010"
+                                     << "1/1/2010" << 1 << 182.0 / 365 << "02/07/2010" << noMessages;
     QTest::newRow("year before base rolls a century")
-        << us() << "7/2/2009" << "1/1/2010" << 1
-        << QDate(2010, 1, 1).daysTo(QDate(2109, 7, 2)) / 365.0 << "07/02/2109" << noMessages;
-    QTest::newRow("years") << us() << "0.5" << "1/1/2010" << 0 << 0.5 << "0.5" << noMessages;
-    QTest::newRow("years, comma locale") << german() << "0,5" << "1.1.2010" << 0 << 0.5 << "0,5"
-                                         << noMessages;
-    QTest::newRow("fraction") << us() << "1 1/2" << "1/1/2010" << 0 << 1.5 << "1 1/2" << noMessages;
-    QTest::newRow("bad base") << us() << "7/2/2010" << "someday" << -1 << 0.0 << "7/2/2010"
+        << us() << "7/2/2009"
+        << "1/1/2010" << 1 << QDate(2010, 1, 1).daysTo(QDate(2109, 7, 2)) / 365.0 << "07/02/2109" << noMessages;
+    QTest::newRow("years") << us() << "0.5"
+                           << "1/1/2010" << 0 << 0.5 << "0.5" << noMessages;
+    QTest::newRow("years, comma locale") << german() << "0,5"
+                                         << "1.1.2010" << 0 << 0.5 << "0,5" << noMessages;
+    QTest::newRow("fraction") << us() << "1 1/2"
+                              << "1/1/2010" << 0 << 1.5 << "1 1/2" << noMessages;
+    QTest::newRow("bad base") << us() << "7/2/2010"
+                              << "someday" << -1 << 0.0 << "7/2/2010"
                               << QStringList{QStringLiteral("Invalid Base Date")};
-    QTest::newRow("junk") << us() << "abc" << "1/1/2010" << -1 << 0.0 << "abc"
+    QTest::newRow("junk") << us() << "abc"
+                          << "1/1/2010" << -1 << 0.0 << "abc"
                           << QStringList{QStringLiteral("Invalid Entry"), QStringLiteral("Invalid Maturity")};
-    QTest::newRow("zero denominator") << us() << "1/0" << "1/1/2010" << -1 << 0.0 << "1/0"
+    QTest::newRow("zero denominator") << us() << "1/0"
+                                      << "1/1/2010" << -1 << 0.0 << "1/0"
                                       << QStringList{QStringLiteral("Invalid Entry"),
                                                      QStringLiteral("Invalid Maturity")};
 }
@@ -385,14 +397,22 @@ void NumericParseTest::formats_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
-    QTest::newRow("optional decimals used") << us() << 105.12710963 << "#######0.00##" << "105.1271";
-    QTest::newRow("required decimals kept") << us() << 2.0 << "####0.00######" << "2.00";
-    QTest::newRow("eight decimals") << us() << std::exp(1.0) << "#######0.00######" << "2.71828183";
-    QTest::newRow("leading zero") << us() << 0.25 << "####0.00" << "0.25";
-    QTest::newRow("no minus on zero") << us() << -0.00001 << "0.00" << "0.00";
-    QTest::newRow("negative") << us() << -12.5 << "0.0000" << "-12.5000";
-    QTest::newRow("no grouping") << us() << 1234567.0 << "#####0" << "1234567";
-    QTest::newRow("comma locale") << german() << 1.5 << "0.00" << "1,50";
+    QTest::newRow("optional decimals used") << us() << 105.12710963 << "#######0.00##"
+                                            << "105.1271";
+    QTest::newRow("required decimals kept") << us() << 2.0 << "####0.00######"
+                                            << "2.00";
+    QTest::newRow("eight decimals") << us() << std::exp(1.0) << "#######0.00######"
+                                    << "2.71828183";
+    QTest::newRow("leading zero") << us() << 0.25 << "####0.00"
+                                  << "0.25";
+    QTest::newRow("no minus on zero") << us() << -0.00001 << "0.00"
+                                      << "0.00";
+    QTest::newRow("negative") << us() << -12.5 << "0.0000"
+                              << "-12.5000";
+    QTest::newRow("no grouping") << us() << 1234567.0 << "#####0"
+                                 << "1234567";
+    QTest::newRow("comma locale") << german() << 1.5 << "0.00"
+                                  << "1,50";
 }
 
 void NumericParseTest::formats()
@@ -409,12 +429,11 @@ void NumericParseTest::formats()
 void NumericParseTest::junkNeverCrashesAndAlwaysExplains()
 {
     const QStringList pieces{
-        QStringLiteral("1"), QStringLiteral("99"), QStringLiteral("0"), QStringLiteral("/"),
-        QStringLiteral(" "), QStringLiteral("."), QStringLiteral(","), QStringLiteral("-"),
-        QStringLiteral("("), QStringLiteral(")"), QStringLiteral("N/A"), QStringLiteral("e"),
-        QStringLiteral("x"), QStringLiteral("$"), QString::fromUtf8("\u00b7"),
-        QString::fromUtf8("\u00e9"), QString::fromUtf8("\u4e2d"), QStringLiteral("\t"),
-        QStringLiteral("1e400"), QStringLiteral("2010")};
+        QStringLiteral("1"),         QStringLiteral("99"), QStringLiteral("0"),         QStringLiteral("/"),
+        QStringLiteral(" "),         QStringLiteral("."),  QStringLiteral(","),         QStringLiteral("-"),
+        QStringLiteral("("),         QStringLiteral(")"),  QStringLiteral("N/A"),       QStringLiteral("e"),
+        QStringLiteral("x"),         QStringLiteral("$"),  QString::fromUtf8("\u00b7"), QString::fromUtf8("\u00e9"),
+        QString::fromUtf8("\u4e2d"), QStringLiteral("\t"), QStringLiteral("1e400"),     QStringLiteral("2010")};
     QRandomGenerator random(20030314);
     for (int round = 0; round < 4000; ++round) {
         QString text;
@@ -442,8 +461,7 @@ void NumericParseTest::junkNeverCrashesAndAlwaysExplains()
         value = -99;
         QString maturity = text;
         const ParseStatus d = Parse_Date(maturity, value, QStringLiteral("1/1/2010"), prompter, locale);
-        QVERIFY2(d >= 0 ? std::isfinite(value) : value == -99 && !prompter.asked().empty(),
-                 qPrintable(text));
+        QVERIFY2(d >= 0 ? std::isfinite(value) : value == -99 && !prompter.asked().empty(), qPrintable(text));
     }
 }
 

@@ -22,7 +22,10 @@ using namespace orb::test;
 
 namespace {
 
-double normal(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double normal(double x)
+{
+    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
 
 // Black-Scholes with a continuous yield, on pr.
 double blackScholes(bool call, const std::array<double, 11>& pr)
@@ -107,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(w.priceCaption(), "Price : " + formatNumber(s.calcPrice, u"#####0.0000###"));
         QCOMPARE(caption(w.window, "grk_0"), QStringLiteral("Delta"));
         const double d1 = (std::log(s.pr[0] / s.pr[4]) + (s.pr[2] + s.pr[1] * s.pr[1] / 2) * s.pr[3])
-                          / (s.pr[1] * std::sqrt(s.pr[3]));
+            / (s.pr[1] * std::sqrt(s.pr[3]));
         QVERIFY(std::abs(w.greek("xdel") - normal(d1)) < 1e-5);
         QVERIFY(!w.greeksEmpty());
         QVERIFY(control<QPushButton>(w.window, "rfrsh")->isEnabled());
@@ -151,33 +154,27 @@ private Q_SLOTS:
                                         << "Invalid number of steps, the range is 1 to 1000";
         QTest::newRow("trinomial steps") << QStringList{"amer", "trin"} << QStringList{"6=1001"}
                                          << "Invalid number of steps, the range is 1 to 1000";
-        QTest::newRow("probability above 1")
-            << binomial << QStringList{"1=0.01", "2=0.9", "6=1"}
-            << "Invalid Parameters, the risk-neutral probability of an uptick is ";
+        QTest::newRow("probability above 1") << binomial << QStringList{"1=0.01", "2=0.9", "6=1"}
+                                             << "Invalid Parameters, the risk-neutral probability of an uptick is ";
         QTest::newRow("no time grid") << grid << QStringList{"6=0"} << "Invalid Time Grid";
         QTest::newRow("time grid too fine") << grid << QStringList{"6=1001"} << "Invalid Time Grid";
         QTest::newRow("no asset grid") << grid << QStringList{"7=0"} << "Invalid Asset Grid";
-        QTest::newRow("asset grid beyond 16 bits") << grid << QStringList{"7=40000"}
-                                                   << "Invalid Asset Grid";
+        QTest::newRow("asset grid beyond 16 bits") << grid << QStringList{"7=40000"} << "Invalid Asset Grid";
         QTest::newRow("put grid below the strike")
-            << QStringList{"rput", "amer", "fdif"} << QStringList{"8=40"}
-            << "Invalid Maximum Asset Price";
-        QTest::newRow("grid top with zero denominator") << grid << QStringList{"8=100/0"}
-                                                        << "Invalid Entry";
-        QTest::newRow("European option price 0") << QStringList{"impon"} << QStringList{"6=0"}
-                                                 << "Invalid Option Price";
+            << QStringList{"rput", "amer", "fdif"} << QStringList{"8=40"} << "Invalid Maximum Asset Price";
+        QTest::newRow("grid top with zero denominator") << grid << QStringList{"8=100/0"} << "Invalid Entry";
+        QTest::newRow("European option price 0")
+            << QStringList{"impon"} << QStringList{"6=0"} << "Invalid Option Price";
         QTest::newRow("binomial option price below 0")
             << QStringList{"amer", "impon"} << QStringList{"7=-2"} << "Invalid Option Price";
         QTest::newRow("grid option price 0")
             << QStringList{"amer", "fdif", "impon"} << QStringList{"10=0"} << "Invalid Option Price";
         QTest::newRow("trinomial option price 0")
             << QStringList{"amer", "trin", "impon"} << QStringList{"7=0"} << "Invalid Option Price";
-        QTest::newRow("asset price as words") << QStringList{} << QStringList{"0=abc"}
-                                              << "Invalid Entry";
-        QTest::newRow("maturity as words") << QStringList{} << QStringList{"3=abc"}
-                                           << "Invalid Maturity";
-        QTest::newRow("base date as words") << QStringList{} << QStringList{"xDate=x", "3=07/02/2010"}
-                                            << "Invalid Base Date";
+        QTest::newRow("asset price as words") << QStringList{} << QStringList{"0=abc"} << "Invalid Entry";
+        QTest::newRow("maturity as words") << QStringList{} << QStringList{"3=abc"} << "Invalid Maturity";
+        QTest::newRow("base date as words")
+            << QStringList{} << QStringList{"xDate=x", "3=07/02/2010"} << "Invalid Base Date";
     }
 
     void checksStopTheCalculation()
@@ -205,8 +202,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("no asset price") << QStringList{} << QStringList{"0=0"};
         QTest::newRow("volatility not a percentage") << QStringList{} << QStringList{"1=25"};
-        QTest::newRow("call grid below the asset price")
-            << QStringList{"amer", "fdif"} << QStringList{"8=40"};
+        QTest::newRow("call grid below the asset price") << QStringList{"amer", "fdif"} << QStringList{"8=40"};
     }
 
     void libraryRefusalsReachTheTrader()
@@ -317,17 +313,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("message");
-        const QString feasible =
-            "Unable to Converge; please check that you have entered a feasible option price";
+        const QString feasible = "Unable to Converge; please check that you have entered a feasible option price";
         QTest::newRow("European") << QStringList{"impon"} << QStringList{"6=60"} << feasible;
-        QTest::newRow("finite difference")
-            << QStringList{"amer", "fdif", "impon"} << QStringList{"10=60"}
-            << "Iteration Limit Reached or Unable to Converge";
-        QTest::newRow("trinomial")
-            << QStringList{"amer", "trin", "impon"} << QStringList{"7=60"}
-            << feasible + " and a good starting value for the volatility";
-        QTest::newRow("analytic") << QStringList{"amer", "anap", "impon"} << QStringList{"6=60"}
-                                  << QString();
+        QTest::newRow("finite difference") << QStringList{"amer", "fdif", "impon"} << QStringList{"10=60"}
+                                           << "Iteration Limit Reached or Unable to Converge";
+        QTest::newRow("trinomial") << QStringList{"amer", "trin", "impon"} << QStringList{"7=60"}
+                                   << feasible + " and a good starting value for the volatility";
+        QTest::newRow("analytic") << QStringList{"amer", "anap", "impon"} << QStringList{"6=60"} << QString();
     }
 
     void anInfeasiblePriceLeavesNoGreeks()
@@ -341,8 +333,9 @@ private Q_SLOTS:
         w.enter(entries);
         w.calculate();
         QCOMPARE(w.prompter.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(w.priceCaption(), QStringLiteral("Unable to Converge in implied volatility "
-                                                  "calculation; unable to calculate Greeks"));
+        QCOMPARE(w.priceCaption(),
+                 QStringLiteral("Unable to Converge in implied volatility "
+                                "calculation; unable to calculate Greeks"));
         QVERIFY(w.greeksEmpty());
     }
 
@@ -352,9 +345,10 @@ private Q_SLOTS:
         w.clickAll({"amer", "impon"});
         w.enter({"7=60"});
         w.calculate();
-        QCOMPARE(w.prompter.texts().value(0), QStringLiteral("Unable to Converge; please check "
-                                                             "that you have entered a feasible "
-                                                             "option price"));
+        QCOMPARE(w.prompter.texts().value(0),
+                 QStringLiteral("Unable to Converge; please check "
+                                "that you have entered a feasible "
+                                "option price"));
         QCOMPARE(w.window.state().maxIter, qint16(100));
         QCOMPARE(w.window.state().tolerance, 0.0001);
         QVERIFY(control<QPushButton>(w.window, "rfrsh")->isEnabled());
@@ -385,8 +379,8 @@ private Q_SLOTS:
         trigger(w.window, "cgrk");
         QCOMPARE(clipboardText(), greeks.join("\r\n") + "\r\n");
         trigger(w.window, "cpyall");
-        QCOMPARE(clipboardText(), formatNumber(price, u"#######0.00###") + "\r\n0.00\r\n"
-                                      + greeks.join("\r\n") + "\r\n");
+        QCOMPARE(clipboardText(),
+                 formatNumber(price, u"#######0.00###") + "\r\n0.00\r\n" + greeks.join("\r\n") + "\r\n");
         QVERIFY(w.prompter.asked().empty());
     }
 
@@ -440,8 +434,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a shared object");
         } else {
-            QVERIFY(QFile::copy(QDir(CalculatorFixture::libraryDirectories()[0]).filePath(source),
-                                target));
+            QVERIFY(QFile::copy(QDir(CalculatorFixture::libraryDirectories()[0]).filePath(source), target));
         }
         OptionLibrary library({dir.path()});
         try {
@@ -486,9 +479,9 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, clicks);
         QFETCH(int, row);
-        const QStringList texts{"",    " ",     "abc",  "1/0",   "/",       "-",
-                                "1e400", "-1e38", "nan", "-inf", "1 2/0", "0/0",
-                                "-7",  "3 /",   QString(300, '9'), "1,5", "\t(2)"};
+        const QStringList texts{"",     " ",    "abc",   "1/0", "/",  "-",   "1e400",           "-1e38",
+                                "nan",  "-inf", "1 2/0", "0/0", "-7", "3 /", QString(300, '9'), "1,5",
+                                "\t(2)"};
         Window w;
         w.clickAll(clicks);
         QVERIFY(w.text1(row)->isVisibleTo(&w.window));
@@ -499,10 +492,10 @@ private Q_SLOTS:
             w.text1(row)->setText(text);
             w.calculate();
             // A search that does not converge says so and goes on; anything else stops.
-            const bool stopped = std::any_of(
-                w.prompter.asked().begin(), w.prompter.asked().end(), [](const PromptRequest& r) {
+            const bool stopped =
+                std::any_of(w.prompter.asked().begin(), w.prompter.asked().end(), [](const PromptRequest& r) {
                     return r.icon == PromptIcon::Critical && !r.text.startsWith("Unable to Converge")
-                           && !r.text.startsWith("Iteration Limit");
+                        && !r.text.startsWith("Iteration Limit");
                 });
             const QString after = w.priceCaption();
             if (stopped)

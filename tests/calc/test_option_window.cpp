@@ -72,22 +72,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("European, on") << QStringList{"impon"} << QStringList{"Option Price=7.00"};
         QTest::newRow("binomial, off") << QStringList{"amer"} << QStringList{"Number of Steps=100"};
-        QTest::newRow("binomial, on")
-            << QStringList{"amer", "impon"}
-            << QStringList{"Number of Steps=100", "Option Price=7.00"};
-        QTest::newRow("trinomial, on")
-            << QStringList{"amer", "trin", "impon"}
-            << QStringList{"Number of Steps=100", "Option Price=7.00"};
+        QTest::newRow("binomial, on") << QStringList{"amer", "impon"}
+                                      << QStringList{"Number of Steps=100", "Option Price=7.00"};
+        QTest::newRow("trinomial, on") << QStringList{"amer", "trin", "impon"}
+                                       << QStringList{"Number of Steps=100", "Option Price=7.00"};
         QTest::newRow("finite difference, off")
-            << QStringList{"amer", "fdif"}
-            << QStringList{"Time Grid=50", "Asset Grid=50", "Maximum Price=100.00"};
-        QTest::newRow("finite difference, on")
-            << QStringList{"amer", "fdif", "impon"}
-            << QStringList{"Time Grid=50", "Asset Grid=50", "Maximum Price=100.00",
-                           "Step Size=0.001", "Option Price=7.00"};
+            << QStringList{"amer", "fdif"} << QStringList{"Time Grid=50", "Asset Grid=50", "Maximum Price=100.00"};
+        QTest::newRow("finite difference, on") << QStringList{"amer", "fdif", "impon"}
+                                               << QStringList{"Time Grid=50", "Asset Grid=50", "Maximum Price=100.00",
+                                                              "Step Size=0.001", "Option Price=7.00"};
         QTest::newRow("analytic, off") << QStringList{"amer", "anap"} << QStringList{};
-        QTest::newRow("analytic, on")
-            << QStringList{"amer", "anap", "impon"} << QStringList{"Option Price=7.00"};
+        QTest::newRow("analytic, on") << QStringList{"amer", "anap", "impon"} << QStringList{"Option Price=7.00"};
         QTest::newRow("back to European, off")
             << QStringList{"amer", "fdif", "impon", "euro", "impoff"} << QStringList{};
     }
@@ -102,8 +97,7 @@ private Q_SLOTS:
         QCOMPARE(w.shownRows(), rows);
         const bool american = w.radio("amer")->isChecked();
         QCOMPARE(w.radio("fdif")->isEnabled(), american);
-        QCOMPARE(control<QPushButton>(w.window, "transSig")->isEnabled(),
-                 w.radio("impon")->isChecked());
+        QCOMPARE(control<QPushButton>(w.window, "transSig")->isEnabled(), w.radio("impon")->isChecked());
     }
 
     void escapeRestoresAndEnterStoresWithoutCalculating()
@@ -139,11 +133,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("asset");
         QTest::addColumn<QString>("yield");
-        QTest::newRow("generic") << 0 << "Asset Price" << "Dividend Yield";
-        QTest::newRow("stock") << 1 << "Stock Price" << "Dividend Yield";
-        QTest::newRow("index") << 2 << "Index Value" << "Dividend Yield";
-        QTest::newRow("currency") << 3 << "Exchange Rate" << "Foreign Int Rate";
-        QTest::newRow("futures") << 4 << "Futures Price" << "Cost of Carry";
+        QTest::newRow("generic") << 0 << "Asset Price"
+                                 << "Dividend Yield";
+        QTest::newRow("stock") << 1 << "Stock Price"
+                               << "Dividend Yield";
+        QTest::newRow("index") << 2 << "Index Value"
+                               << "Dividend Yield";
+        QTest::newRow("currency") << 3 << "Exchange Rate"
+                                  << "Foreign Int Rate";
+        QTest::newRow("futures") << 4 << "Futures Price"
+                                 << "Cost of Carry";
     }
 
     void underlyingSetsTheCaptions()
@@ -157,8 +156,7 @@ private Q_SLOTS:
         QCOMPARE(caption(w.window, "aa_0"), asset);
         QCOMPARE(caption(w.window, "aa_5"), yield);
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(control<QAction>(w.window, QStringLiteral("u_und_%1").arg(i))->isChecked(),
-                     i == item);
+            QCOMPARE(control<QAction>(w.window, QStringLiteral("u_und_%1").arg(i))->isChecked(), i == item);
     }
 
     void copyBeforeCalculatingSaysSo()
@@ -167,8 +165,7 @@ private Q_SLOTS:
         trigger(w.window, "cppr");
         trigger(w.window, "cpsig");
         QCOMPARE(w.prompter.texts(),
-                 QStringList({"You have not calculated the price!",
-                              "You have not calculated the implied volatility"}));
+                 QStringList({"You have not calculated the price!", "You have not calculated the implied volatility"}));
         QCOMPARE(w.prompter.last().title, QStringLiteral("Calculator"));
     }
 
@@ -195,10 +192,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("style");
-        QTest::newRow("American put") << "2" << "rput" << "amer";
-        QTest::newRow("American call") << "3" << "rcall" << "amer";
-        QTest::newRow("European put") << "4" << "rput" << "euro";
-        QTest::newRow("European call") << "5" << "rcall" << "euro";
+        QTest::newRow("American put") << "2"
+                                      << "rput"
+                                      << "amer";
+        QTest::newRow("American call") << "3"
+                                       << "rcall"
+                                       << "amer";
+        QTest::newRow("European put") << "4"
+                                      << "rput"
+                                      << "euro";
+        QTest::newRow("European call") << "5"
+                                       << "rcall"
+                                       << "euro";
     }
 
     void pasteCodeSetsTheOptionButtons()

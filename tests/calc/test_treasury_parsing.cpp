@@ -127,20 +127,17 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("last");
         QTest::addColumn<QDate>("next");
         const QDate jan1(2010, 1, 1);
-        QTest::newRow("semi-annual") << jan1 << QDate(2015, 8, 15) << 2 << QDate(2009, 8, 15)
-                                     << QDate(2010, 2, 15);
-        QTest::newRow("annual") << jan1 << QDate(2015, 8, 15) << 1 << QDate(2009, 8, 15)
-                                << QDate(2010, 8, 15);
-        QTest::newRow("quarterly") << jan1 << QDate(2015, 5, 15) << 4 << QDate(2009, 11, 15)
-                                   << QDate(2010, 2, 15);
-        QTest::newRow("coupon today is the last") << QDate(2010, 2, 15) << QDate(2015, 8, 15) << 2
-                                                  << QDate(2010, 2, 15) << QDate(2010, 8, 15);
-        QTest::newRow("month end") << QDate(2010, 3, 10) << QDate(2012, 8, 31) << 2
-                                   << QDate(2010, 2, 28) << QDate(2010, 8, 31);
-        QTest::newRow("leap day maturity") << QDate(2011, 1, 10) << QDate(2016, 2, 29) << 2
-                                           << QDate(2010, 8, 29) << QDate(2011, 2, 28);
-        QTest::newRow("inside the last period") << QDate(2015, 7, 1) << QDate(2015, 8, 15) << 2
-                                                << QDate(2015, 2, 15) << QDate(2015, 8, 15);
+        QTest::newRow("semi-annual") << jan1 << QDate(2015, 8, 15) << 2 << QDate(2009, 8, 15) << QDate(2010, 2, 15);
+        QTest::newRow("annual") << jan1 << QDate(2015, 8, 15) << 1 << QDate(2009, 8, 15) << QDate(2010, 8, 15);
+        QTest::newRow("quarterly") << jan1 << QDate(2015, 5, 15) << 4 << QDate(2009, 11, 15) << QDate(2010, 2, 15);
+        QTest::newRow("coupon today is the last")
+            << QDate(2010, 2, 15) << QDate(2015, 8, 15) << 2 << QDate(2010, 2, 15) << QDate(2010, 8, 15);
+        QTest::newRow("month end") << QDate(2010, 3, 10) << QDate(2012, 8, 31) << 2 << QDate(2010, 2, 28)
+                                   << QDate(2010, 8, 31);
+        QTest::newRow("leap day maturity")
+            << QDate(2011, 1, 10) << QDate(2016, 2, 29) << 2 << QDate(2010, 8, 29) << QDate(2011, 2, 28);
+        QTest::newRow("inside the last period")
+            << QDate(2015, 7, 1) << QDate(2015, 8, 15) << 2 << QDate(2015, 2, 15) << QDate(2015, 8, 15);
     }
 
     void couponDatesEitherSideOfToday()

@@ -34,8 +34,7 @@ struct Window : CalculatorFixture {
     QStringList results()
     {
         QStringList texts;
-        for (const char* name : {"TBPrice", "TBYTM", "TBYield", "TBndPrice", "TBNDYTM_0",
-                                 "TBNDYTM_1", "TBndAI"})
+        for (const char* name : {"TBPrice", "TBYTM", "TBYield", "TBndPrice", "TBNDYTM_0", "TBNDYTM_1", "TBndAI"})
             texts << caption(window, QLatin1String(name));
         return texts;
     }
@@ -79,9 +78,9 @@ private Q_SLOTS:
         QCOMPARE(w.window.tsyRec(0).kind, qint16(ORBBDT_KIND_BILL));
 
         trigger(w.window, "tbillvalyld");
-        QCOMPARE(clipboardText(), formatNumber(w.window.tsyRec(0).price, u"#####00.000##") + "\r\n"
-                                      + formatNumber(w.window.tsyRec(0).yield, u"####0.00######")
-                                      + "\r\n");
+        QCOMPARE(clipboardText(),
+                 formatNumber(w.window.tsyRec(0).price, u"#####00.000##") + "\r\n"
+                     + formatNumber(w.window.tsyRec(0).yield, u"####0.00######") + "\r\n");
         trigger(w.window, "tbillparm");
         QCOMPARE(clipboardText(), QStringLiteral("4.10\r\n91\r\n100\r\n"));
     }
@@ -155,8 +154,9 @@ private Q_SLOTS:
         w.tb(6)->setText("0");
         w.tb(4)->setText("30");
         w.press("TbndOK");
-        QCOMPARE(w.prompter.texts(), QStringList{"Unable to find a yield; please check the quote, "
-                                                 "coupon, and dates you entered"});
+        QCOMPARE(w.prompter.texts(),
+                 QStringList{"Unable to find a yield; please check the quote, "
+                             "coupon, and dates you entered"});
         QCOMPARE(w.prompter.last().title, QStringLiteral("T-Bond Calculator"));
         QCOMPARE(caption(w.window, "TBNDYTM_0"), QStringLiteral("N/A"));
         QCOMPARE(caption(w.window, "TBNDYTM_1"), QStringLiteral("N/A"));
@@ -169,14 +169,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("future");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        QTest::newRow("91 days") << "1/1/2010" << "4/2/2010" << QString() << QString();
-        QTest::newRow("no current date") << "" << "4/2/2010" << "Please enter both dates"
+        QTest::newRow("91 days") << "1/1/2010"
+                                 << "4/2/2010" << QString() << QString();
+        QTest::newRow("no current date") << ""
+                                         << "4/2/2010"
+                                         << "Please enter both dates"
                                          << "Bond Portfolio Management";
-        QTest::newRow("no future date") << "1/1/2010" << "  " << "Please enter both dates"
+        QTest::newRow("no future date") << "1/1/2010"
+                                        << "  "
+                                        << "Please enter both dates"
                                         << "Bond Portfolio Management";
-        QTest::newRow("current not a date") << "13/13/2010" << "4/2/2010" << "Invalid Today's Date"
+        QTest::newRow("current not a date") << "13/13/2010"
+                                            << "4/2/2010"
+                                            << "Invalid Today's Date"
                                             << "Date Calculator";
-        QTest::newRow("future not a date") << "1/1/2010" << "soon" << "Invalid Future Date"
+        QTest::newRow("future not a date") << "1/1/2010"
+                                           << "soon"
+                                           << "Invalid Future Date"
                                            << "Date Calculator";
     }
 
@@ -253,20 +262,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("discount") << 0 << "abc" << "Invalid numeric entry for discount";
-        QTest::newRow("bill days") << 1 << "" << "Invalid numeric entry for days to maturity";
-        QTest::newRow("bill face") << 2 << "1e39" << "Invalid numeric entry for face value";
-        QTest::newRow("quote") << 3 << "ninety" << "Invalid numeric entry for quoted price";
-        QTest::newRow("bond days") << 4 << "1/2" << "Invalid numeric entry for days to maturity";
-        QTest::newRow("bond face") << 5 << "nan" << "Invalid numeric entry for face value";
-        QTest::newRow("coupon") << 6 << "abc" << "Invalid numeric entry for coupon";
-        QTest::newRow("days from last") << 7 << "-" << "Invalid numeric entry for days from last";
-        QTest::newRow("days to next") << 8 << "inf" << "Invalid numeric entry for days to next";
-        QTest::newRow("no tick size") << 9 << "0" << "Invalid numeric entry for tick size";
-        QTest::newRow("part of a tick") << 9 << "32.5" << "Invalid numeric entry for tick size";
+        QTest::newRow("discount") << 0 << "abc"
+                                  << "Invalid numeric entry for discount";
+        QTest::newRow("bill days") << 1 << ""
+                                   << "Invalid numeric entry for days to maturity";
+        QTest::newRow("bill face") << 2 << "1e39"
+                                   << "Invalid numeric entry for face value";
+        QTest::newRow("quote") << 3 << "ninety"
+                               << "Invalid numeric entry for quoted price";
+        QTest::newRow("bond days") << 4 << "1/2"
+                                   << "Invalid numeric entry for days to maturity";
+        QTest::newRow("bond face") << 5 << "nan"
+                                   << "Invalid numeric entry for face value";
+        QTest::newRow("coupon") << 6 << "abc"
+                                << "Invalid numeric entry for coupon";
+        QTest::newRow("days from last") << 7 << "-"
+                                        << "Invalid numeric entry for days from last";
+        QTest::newRow("days to next") << 8 << "inf"
+                                      << "Invalid numeric entry for days to next";
+        QTest::newRow("no tick size") << 9 << "0"
+                                      << "Invalid numeric entry for tick size";
+        QTest::newRow("part of a tick") << 9 << "32.5"
+                                        << "Invalid numeric entry for tick size";
         QTest::newRow("no quote") << 3 << "-999" << QString();
-        QTest::newRow("bill refused") << 1 << "-91" << "*";
-        QTest::newRow("bond refused") << 5 << "-100" << "*";
+        QTest::newRow("bill refused") << 1 << "-91"
+                                      << "*";
+        QTest::newRow("bond refused") << 5 << "-100"
+                                      << "*";
     }
 
     void badInputChangesNothing()

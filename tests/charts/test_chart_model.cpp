@@ -60,11 +60,9 @@ private Q_SLOTS:
             << Feed{{Add::Bid, 10, 1}, {Add::Bid, 10, 5}} << YRange{9.5f, 10.75f};
         QTest::newRow("only an ask") << Feed{{Add::Ask, 20, 3}} << YRange{19.0f, 21.5f};
         QTest::newRow("lowest bid and highest ask")
-            << Feed{{Add::Bid, 8, 1}, {Add::Ask, 12, 2}, {Add::Bid, 9, 3}}
-            << YRange{7.6f, 12.9f};
+            << Feed{{Add::Bid, 8, 1}, {Add::Ask, 12, 2}, {Add::Bid, 9, 3}} << YRange{7.6f, 12.9f};
         QTest::newRow("last and VWAPs do not count")
-            << Feed{{Add::Bid, 10, 1}, {Add::Last, 50, 2}, {Add::BuyVWAP, 1, 3}}
-            << YRange{9.5f, 10.75f};
+            << Feed{{Add::Bid, 10, 1}, {Add::Last, 50, 2}, {Add::BuyVWAP, 1, 3}} << YRange{9.5f, 10.75f};
         QTest::newRow("point 0 is never drawn, so never scaled")
             << Feed{{Add::Bid, 100, 0}, {Add::Bid, 10, 1}} << YRange{9.5f, 10.75f};
         QTest::newRow("an overwritten extreme no longer counts")
@@ -86,8 +84,7 @@ private Q_SLOTS:
         QTest::addColumn<Feed>("feed");
         QTest::addColumn<YRange>("expected");
         QTest::newRow("no spread: 0 to 1.075") << Feed{{Add::Bid, 10, 1}} << YRange{0, 1.075f};
-        QTest::newRow("constant spread")
-            << Feed{{Add::Bid, 10, 1}, {Add::Ask, 12, 1}} << YRange{1.9f, 2.15f};
+        QTest::newRow("constant spread") << Feed{{Add::Bid, 10, 1}, {Add::Ask, 12, 1}} << YRange{1.9f, 2.15f};
     }
     void spreadRange()
     {
@@ -102,10 +99,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Feed>("feed");
         QTest::addColumn<int>("series");
-        QTest::addColumn<QList<float>>("expected");   // points 1..5
-        QTest::newRow("bid 0 is stored as no value")
-            << Feed{{Add::Bid, 10, 1}, {Add::Bid, 0, 2}, {Add::Bid, 11, 3}} << int(SeriesId::Bid)
-            << QList<float>{10, 0, 11, 0, 0};
+        QTest::addColumn<QList<float>>("expected");  // points 1..5
+        QTest::newRow("bid 0 is stored as no value") << Feed{{Add::Bid, 10, 1}, {Add::Bid, 0, 2}, {Add::Bid, 11, 3}}
+                                                     << int(SeriesId::Bid) << QList<float>{10, 0, 11, 0, 0};
         QTest::newRow("negative bid stored unchanged")
             << Feed{{Add::Bid, -3, 2}} << int(SeriesId::Bid) << QList<float>{0, -3, 0, 0, 0};
         QTest::newRow("negative last stored as its absolute value")
@@ -116,8 +112,8 @@ private Q_SLOTS:
             << Feed{{Add::Bid, 10, 1}, {Add::Bid, 10.5f, 2}, {Add::Ask, 12, 3}, {Add::Bid, 11, 4}}
             << int(SeriesId::Spread) << QList<float>{0, 0, 1.5f, 1, 0};
         QTest::newRow("an empty side stops the spread")
-            << Feed{{Add::Bid, 10, 1}, {Add::Ask, 12, 1}, {Add::Bid, 0, 2}, {Add::Ask, 13, 3}}
-            << int(SeriesId::Spread) << QList<float>{2, 0, 0, 0, 0};
+            << Feed{{Add::Bid, 10, 1}, {Add::Ask, 12, 1}, {Add::Bid, 0, 2}, {Add::Ask, 13, 3}} << int(SeriesId::Spread)
+            << QList<float>{2, 0, 0, 0, 0};
         QTest::newRow("points beyond the period or negative store nothing")
             << Feed{{Add::Bid, 10, 6}, {Add::Bid, 10, -1}, {Add::Bid, 10, 1000000}} << int(SeriesId::Bid)
             << QList<float>{0, 0, 0, 0, 0};
@@ -239,11 +235,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("upToFive");
         QTest::addColumn<QString>("twoDecimals");
-        QTest::newRow("whole") << 10.0 << "." << "10" << "10.00";
-        QTest::newRow("fraction") << 0.95 << "." << "0.95" << "0.95";
-        QTest::newRow("five decimals") << 1.234567 << "." << "1.23457" << "1.23";
-        QTest::newRow("comma") << 10.75 << "," << "10,75" << "10,75";
-        QTest::newRow("no negative zero") << -0.001 << "." << "-0.001" << "0.00";
+        QTest::newRow("whole") << 10.0 << "."
+                               << "10"
+                               << "10.00";
+        QTest::newRow("fraction") << 0.95 << "."
+                                  << "0.95"
+                                  << "0.95";
+        QTest::newRow("five decimals") << 1.234567 << "."
+                                       << "1.23457"
+                                       << "1.23";
+        QTest::newRow("comma") << 10.75 << ","
+                               << "10,75"
+                               << "10,75";
+        QTest::newRow("no negative zero") << -0.001 << "."
+                                          << "-0.001"
+                                          << "0.00";
     }
     void numberTexts()
     {
@@ -259,11 +265,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("prices");
         QTest::addColumn<int>("tableSize");
-        QTest::addColumn<QList<int>>("levels");   // 1-based entries of the table
+        QTest::addColumn<QList<int>>("levels");  // 1-based entries of the table
         QTest::newRow("repeated prices share a colour")
             << QStringList{"10", "10", "9.5", "9", "9"} << 8 << QList<int>{1, 1, 2, 3, 3};
-        QTest::newRow("the last colour is kept")
-            << QStringList{"3", "2", "1", "1"} << 2 << QList<int>{1, 2, 2, 2};
+        QTest::newRow("the last colour is kept") << QStringList{"3", "2", "1", "1"} << 2 << QList<int>{1, 2, 2, 2};
         QTest::newRow("an empty book") << QStringList{} << 8 << QList<int>{};
     }
     void bookLevelColours()

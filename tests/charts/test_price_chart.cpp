@@ -80,7 +80,7 @@ private Q_SLOTS:
     void noPricesGiveZeroToZeroAndAnEmptyPlot()
     {
         ChartFixture f;
-        f.series.addLast(10, 5);   // new data, but no bid or ask to scale on
+        f.series.addLast(10, 5);  // new data, but no bid or ask to scale on
         f.graph.Draw(false, false);
         QCOMPARE(f.text1(0)->text(), QStringLiteral("0"));
         QCOMPARE(f.text1(1)->text(), QStringLiteral("0"));
@@ -100,9 +100,9 @@ private Q_SLOTS:
         QVERIFY(f.graph.drawMainFlag());
         f.graph.Draw(false, false);
         QVERIFY(!f.graph.drawFlag());
-        QVERIFY(f.graph.drawMainFlag());   // each target keeps its own flag
+        QVERIFY(f.graph.drawMainFlag());  // each target keeps its own flag
         f.text1(0)->setText(QStringLiteral("untouched"));
-        f.graph.Draw(false, true);   // force means nothing to the chart window
+        f.graph.Draw(false, true);  // force means nothing to the chart window
         QCOMPARE(f.text1(0)->text(), QStringLiteral("untouched"));
         f.series.addAsk(11, 2);
         f.graph.Draw(false, false);
@@ -127,9 +127,9 @@ private Q_SLOTS:
         const QImage image = f.plot()->grab().toImage();
         const PlotMapping at(100, range, image.width(), image.height());
         QCOMPARE(pixel(image, at.x(30), at.y(10)), chartColours::windowLegend[0]);
-        QCOMPARE(pixel(image, at.x(50), at.y(10)), chartColours::windowLegend[0]);   // bridged
+        QCOMPARE(pixel(image, at.x(50), at.y(10)), chartColours::windowLegend[0]);  // bridged
         QCOMPARE(pixel(image, at.x(50), at.y(12)), chartColours::windowLegend[1]);
-        QCOMPARE(pixel(image, at.x(50), at.y(11)), chartColours::windowLegend[2]);   // absolute last
+        QCOMPARE(pixel(image, at.x(50), at.y(11)), chartColours::windowLegend[2]);  // absolute last
         const double step = (range.high - range.low) / 6;
         for (int k = 1; k <= 5; ++k)
             QVERIFY(lineNear(image, at.x(10), at.y(range.low + k * step), chartColours::grid));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(f.plot()->frame().range, (YRange{1.9f, 2.15f}));
         QCOMPARE(f.plot()->frame().lines.size(), std::size_t(1));
 
-        f.trigger(QStringLiteral("mnuPlotSpread"));   // twice: back to bid, ask, last
+        f.trigger(QStringLiteral("mnuPlotSpread"));  // twice: back to bid, ask, last
         QCOMPARE(f.graph.plotMode(), frmRazidiGraph::PlotMode::BidAskLast);
         QVERIFY(f.graph.findChild<QAction*>(QStringLiteral("mnuPlotBidAskLast"))->isChecked());
         QVERIFY(!f.graph.findChild<QAction*>(QStringLiteral("mnuPlotSpread"))->isChecked());
@@ -171,7 +171,7 @@ private Q_SLOTS:
         f.graph.Draw(true, true);
         QCOMPARE(f.plot()->frame().range, (YRange{5, 20}));
         QCOMPARE(f.main.frame().range, (YRange{5, 20}));
-        QCOMPARE(f.text1(0)->text(), QStringLiteral("20"));   // rewritten in its format
+        QCOMPARE(f.text1(0)->text(), QStringLiteral("20"));  // rewritten in its format
 
         f.trigger(QStringLiteral("mnuScaleAutomatic"));
         f.trigger(QStringLiteral("mnuRedraw"));
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(legend.at(1), (QVariantList{1, "Ask: 12.5"}));
         QCOMPARE(legend.at(2), (QVariantList{2, "Last: "}));
 
-        f.graph.Draw(true, false);   // nothing new: nothing drawn
+        f.graph.Draw(true, false);  // nothing new: nothing drawn
         QCOMPARE(axis.size(), 1);
 
         f.graph.setBoolMainSpread(true);
@@ -225,9 +225,11 @@ private Q_SLOTS:
     void booksAreColouredByLevelAndMyBookHoldsOwnOrders()
     {
         ChartFixture f;
-        const std::vector<BookLevel> bids = {
-            {"10", "5", "bob"}, {"10", "3", tradingName}, {"9.5", "1", "carol"},
-            {"9", "2", tradingName}, {"9", "4", "dave"}};
+        const std::vector<BookLevel> bids = {{"10", "5", "bob"},
+                                             {"10", "3", tradingName},
+                                             {"9.5", "1", "carol"},
+                                             {"9", "2", tradingName},
+                                             {"9", "4", "dave"}};
         f.graph.showBook(frmRazidiGraph::BookSide::Bid, bids);
         QTableWidget* book = f.grid(QStringLiteral("grdBid"));
         QCOMPARE(book->rowCount(), 5);
@@ -286,9 +288,12 @@ private Q_SLOTS:
         for (auto& r : records)
             r.initialize(100);
         MarketValueSeries marketValue;
-        GraphForms forms([&records](int s) {
-            return s >= 1 && s <= static_cast<int>(records.size()) ? &records[static_cast<std::size_t>(s) - 1] : nullptr;
-        }, marketValue, tradingName, pointLocale);
+        GraphForms forms(
+            [&records](int s) {
+                return s >= 1 && s <= static_cast<int>(records.size()) ? &records[static_cast<std::size_t>(s) - 1]
+                                                                       : nullptr;
+            },
+            marketValue, tradingName, pointLocale);
         PriceChartView main(chartColours::mainBackground);
         forms.setMainChart(&main);
 
@@ -300,9 +305,9 @@ private Q_SLOTS:
         QCOMPARE(main.series(), &records[1]);
         QCOMPARE(main.frame().range, (YRange{9.5f, 10.75f}));
 
-        records.resize(50);   // reallocates
+        records.resize(50);  // reallocates
         records[1].addBid(20, 2);
-        main.grab();   // paints from the new address
+        main.grab();  // paints from the new address
         forms.reDrawRazidis(2, 2);
         QCOMPARE(main.series(), &records[1]);
         QCOMPARE(main.frame().range, (YRange{9.5f, 21.5f}));
@@ -317,7 +322,7 @@ private Q_SLOTS:
         auto* table = window.findChild<QTableWidget*>(QStringLiteral("Grid1"));
 
         series.initialize(60);
-        window.Draw();   // no value yet: the plot stays as it was
+        window.Draw();  // no value yet: the plot stays as it was
         QVERIFY(text0->text().isEmpty());
 
         for (int period = 1; period <= 3; ++period)
@@ -330,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(table->item(2, 2)->text(), QStringLiteral("503"));
         QVERIFY(!series.redrawPending);
 
-        series.showImpGradeCash(1, 1, 1000, 999);   // beyond the period: no point, still a redraw
+        series.showImpGradeCash(1, 1, 1000, 999);  // beyond the period: no point, still a redraw
         QVERIFY(series.redrawPending);
         const QImage image = window.findChild<QWidget*>(QStringLiteral("pbox"))->grab().toImage();
         QVERIFY(anyPixelIs(image, QColor(255, 0, 0)));

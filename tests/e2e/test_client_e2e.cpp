@@ -11,8 +11,8 @@ using namespace orb;
 
 namespace {
 
-const QString lostConnection = QStringLiteral(
-    "The connection to the market has been lost.  Click OK to attempt to reconnect, Cancel to end");
+const QString lostConnection =
+    QStringLiteral("The connection to the market has been lost.  Click OK to attempt to reconnect, Cancel to end");
 
 // A client session logged in (or trying to) to a test server.
 struct LiveClient {
@@ -38,7 +38,7 @@ struct LiveClient {
     bool loggedIn()
     {
         return session.tradingWindow().isVisible()
-               && session.tradingWindow().windowTitle().startsWith(QStringLiteral("ORB Razidi Number: "));
+            && session.tradingWindow().windowTitle().startsWith(QStringLiteral("ORB Razidi Number: "));
     }
 };
 
@@ -58,7 +58,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client.loggedIn(), 10000);
         QVERIFY(!client.session.loginWindow().isVisible());
         QCOMPARE(client.text(QStringLiteral("lblTradName")), QStringLiteral("Trading Name: student1"));
-        QTRY_VERIFY_WITH_TIMEOUT(client.text(QStringLiteral("lblTime")).startsWith(QStringLiteral("Time Left: ")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.text(QStringLiteral("lblTime")).startsWith(QStringLiteral("Time Left: ")),
+                                 5000);
         const QString first = client.text(QStringLiteral("lblTime"));
         QTRY_VERIFY_WITH_TIMEOUT(client.text(QStringLiteral("lblTime")) != first, 5000);
         QVERIFY(client.prompter.asked().empty());
@@ -124,7 +125,8 @@ private Q_SLOTS:
                  qPrintable(client.text(QStringLiteral("lblCash"))));
 
         // Preopening, then period 1; at its end the scores and period 2 arrive.
-        QTRY_VERIFY_WITH_TIMEOUT(client.text(QStringLiteral("lblTrial")) == QStringLiteral("Trial: 1 Period: 2"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.text(QStringLiteral("lblTrial")) == QStringLiteral("Trial: 1 Period: 2"),
+                                 20000);
         QTRY_VERIFY_WITH_TIMEOUT(client.text(QStringLiteral("lblRank")).startsWith(QStringLiteral("Rank")), 5000);
         QVERIFY(!client.text(QStringLiteral("lblGrade")).isEmpty());
         QVERIFY(client.prompter.asked().empty());
@@ -142,7 +144,8 @@ private Q_SLOTS:
         auto snapshot = [&client] {
             QStringList s;
             for (int i = 1; i <= 5; ++i)
-                s << client.text(QStringLiteral("lblName_%1").arg(i)) << client.text(QStringLiteral("lblUnit_%1").arg(i));
+                s << client.text(QStringLiteral("lblName_%1").arg(i))
+                  << client.text(QStringLiteral("lblUnit_%1").arg(i));
             s << client.text(QStringLiteral("lblCash")) << client.text(QStringLiteral("lblCaseName"))
               << client.text(QStringLiteral("lblTrial"));
             return s;

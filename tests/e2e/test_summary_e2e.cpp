@@ -23,7 +23,8 @@ private Q_SLOTS:
         QVERIFY2(server.start(test::MarketServerProcess::casePath(QStringLiteral("summary.json")), 100),
                  qPrintable(server.errorString()));
         test::ScriptedPrompter prompter;
-        ClientSession session(prompter, [](int) {}, QLocale::c());
+        ClientSession session(
+            prompter, [](int) {}, QLocale::c());
         LoginForm form = session.login().form();
         form.host = server.host();
         form.port = QString::number(server.port());
@@ -34,9 +35,7 @@ private Q_SLOTS:
         // Every second of the period is a point of the market value: 1000
         // cash and 5 units at their final value of 10.
         const MarketValueSeries& series = session.state().marketValue;
-        const auto charted = [&series] {
-            return std::count(series.values().begin(), series.values().end(), 1050.0f);
-        };
+        const auto charted = [&series] { return std::count(series.values().begin(), series.values().end(), 1050.0f); };
         QTRY_VERIFY_WITH_TIMEOUT(charted() >= 2, 10000);
 
         frmSummary& summary = session.summaryWindows().summary();

@@ -44,7 +44,7 @@ struct Trader {
         session.loginWindow().fillIn(form);
         session.loginWindow().pressConnect();
     }
-    template <typename W = QWidget>
+    template<typename W = QWidget>
     W* control(const QString& name)
     {
         return session.tradingWindow().findChild<W*>(name);
@@ -57,13 +57,17 @@ struct Trader {
     bool ready()
     {
         return session.tradingWindow().isVisible() && text(QStringLiteral("lblName_2")) == QLatin1String("Maker")
-               && !session.state().flags.marketPaused && session.state().window.frame1Enabled;
+            && !session.state().flags.marketPaused && session.state().window.frame1Enabled;
     }
-    void select(int security) { QTest::mouseClick(control(QStringLiteral("lblName_%1").arg(security)), Qt::LeftButton); }
+    void select(int security)
+    {
+        QTest::mouseClick(control(QStringLiteral("lblName_%1").arg(security)), Qt::LeftButton);
+    }
     void order(const QString& button, const QString& price, const QString& quantity)
     {
         // Typed, as a trader would.
-        for (const auto& [box, text] : {std::pair{QStringLiteral("txtPrice"), price}, std::pair{QStringLiteral("txtQty"), quantity}}) {
+        for (const auto& [box, text] :
+             {std::pair{QStringLiteral("txtPrice"), price}, std::pair{QStringLiteral("txtQty"), quantity}}) {
             auto* edit = control<QLineEdit>(box);
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Delete);
@@ -139,8 +143,9 @@ private Q_SLOTS:
         bob.select(1);
         alice.order(QStringLiteral("cmdBid"), QStringLiteral("10"), QStringLiteral("2"));
         QTRY_VERIFY2_WITH_TIMEOUT(bob.text(QStringLiteral("lblBid_1")).startsWith(QStringLiteral("10")),
-                                  qPrintable(alice.prompter.texts().join('|') + " / " + alice.text(QStringLiteral("lblError"))
-                                             + " / " + bob.text(QStringLiteral("lblBid_1"))),
+                                  qPrintable(alice.prompter.texts().join('|') + " / "
+                                             + alice.text(QStringLiteral("lblError")) + " / "
+                                             + bob.text(QStringLiteral("lblBid_1"))),
                                   5000);
         bob.order(QStringLiteral("cmdSell"), QString(), QStringLiteral("2"));
         QTRY_COMPARE_WITH_TIMEOUT(alice.units(1), 12, 5000);
@@ -160,7 +165,8 @@ private Q_SLOTS:
         alice.order(QStringLiteral("cmdBid"), QStringLiteral("9"), QStringLiteral("3"));
         auto* bobBids = bob.control<QTableWidget>(QStringLiteral("grdBid"));
         QTRY_VERIFY_WITH_TIMEOUT(bobBids->rowCount() > 0 && bobBids->item(0, 0)
-                                     && bobBids->item(0, 0)->text().startsWith(QStringLiteral("9")), 5000);
+                                     && bobBids->item(0, 0)->text().startsWith(QStringLiteral("9")),
+                                 5000);
         QStringList bobFrames;
         QObject::connect(&bob.session.connection(), &MarketConnection::frameSent,
                          [&bobFrames](const QByteArray& f) { bobFrames << QString::fromLatin1(f); });
@@ -168,10 +174,11 @@ private Q_SLOTS:
         // covered by the order-entry tests).
         Q_EMIT bobBids->cellDoubleClicked(0, 0);
         QTRY_VERIFY2_WITH_TIMEOUT(alice.units(2) == 13,
-                                  qPrintable(bob.prompter.texts().join('|') + " / " + bob.text(QStringLiteral("lblError"))
-                                             + " / " + bob.session.state().securities.at(2)->record.permission
-                                             + " / " + alice.prompter.texts().join('|') + " / " + bobFrames.join(' ')
-                                             + " / " + alice.text(QStringLiteral("lblBid_2"))),
+                                  qPrintable(bob.prompter.texts().join('|') + " / "
+                                             + bob.text(QStringLiteral("lblError")) + " / "
+                                             + bob.session.state().securities.at(2)->record.permission + " / "
+                                             + alice.prompter.texts().join('|') + " / " + bobFrames.join(' ') + " / "
+                                             + alice.text(QStringLiteral("lblBid_2"))),
                                   5000);
         QTRY_COMPARE_WITH_TIMEOUT(bob.units(2), 7, 5000);
 

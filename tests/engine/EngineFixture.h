@@ -10,7 +10,10 @@
 
 namespace orb::engine::test {
 
-inline Price px(double value) { return toPrice(value); }
+inline Price px(double value)
+{
+    return toPrice(value);
+}
 
 inline Command order(CommandKind kind, TraderId trader, SecurityNo security, double price, Qty quantity)
 {

@@ -18,9 +18,12 @@ struct DeliveryCase {
     Qty underlyingChange;  // security 1
 };
 
-void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeliveryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class Deliveries : public ::testing::TestWithParam<DeliveryCase> {};
+class Deliveries : public ::testing::TestWithParam<DeliveryCase> { };
 
 TEST_P(Deliveries, MoveCashAndUnits)
 {
@@ -120,9 +123,12 @@ struct BadConfig {
     void (*spoil)(MarketConfig&);
 };
 
-void PrintTo(const BadConfig& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadConfig& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class BadConfigs : public ::testing::TestWithParam<BadConfig> {};
+class BadConfigs : public ::testing::TestWithParam<BadConfig> { };
 
 TEST_P(BadConfigs, AreRefusedWhenTheEngineIsBuilt)
 {
@@ -138,8 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadConfig{"HugeMaxPrice", [](MarketConfig& c) { c.securities[0].maxPrice = kMaxCasePrice + 1; }},
                       BadConfig{"TransferToItself", [](MarketConfig& c) { c.securities[0].transferTarget = 1; }},
                       BadConfig{"OptionOnMissingSecurity",
-                                [](MarketConfig& c) { c.securities[0].option = OptionTerms{3, 1, true, true}; }},
-                      BadConfig{"MarginWithoutDeposit", [](MarketConfig& c) { c.securities[1].margin = MarginTerms{0}; }},
+                                [](MarketConfig& c) {
+                                    c.securities[0].option = OptionTerms{3, 1, true, true};
+                                }},
+                      BadConfig{"MarginWithoutDeposit",
+                                [](MarketConfig& c) { c.securities[1].margin = MarginTerms{0}; }},
                       BadConfig{"NoRestingOrders", [](MarketConfig& c) { c.maxRestingOrdersPerTrader = 0; }}),
     [](const auto& info) { return std::string(info.param.name); });
 

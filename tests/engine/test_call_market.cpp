@@ -21,7 +21,10 @@ struct AuctionCase {
     Qty imbalance;
 };
 
-void PrintTo(const AuctionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AuctionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<PriceLevel> worstFirst(const std::vector<Level>& bestFirst)
 {
@@ -31,15 +34,14 @@ std::vector<PriceLevel> worstFirst(const std::vector<Level>& bestFirst)
     return levels;
 }
 
-class Uncrossing : public ::testing::TestWithParam<AuctionCase> {};
+class Uncrossing : public ::testing::TestWithParam<AuctionCase> { };
 
 TEST_P(Uncrossing, ChoosesThePrice)
 {
     const auto& c = GetParam();
     const auto bids = worstFirst(c.bids);
     const auto asks = worstFirst(c.asks);
-    const auto auction =
-        computeCallAuction(bids, asks, c.reference ? std::optional(px(*c.reference)) : std::nullopt);
+    const auto auction = computeCallAuction(bids, asks, c.reference ? std::optional(px(*c.reference)) : std::nullopt);
     EXPECT_EQ(auction.volume, c.volume);
     if (c.volume > 0) {
         EXPECT_EQ(auction.price, px(c.price));
@@ -116,8 +118,9 @@ TEST(CallMarket, ClosingFromTheCallPhaseAlsoUncrosses)
     m.ok(admin(CommandKind::SetPhase, 0, 0, static_cast<std::int64_t>(Phase::Call)));
     m.ok(order(CommandKind::Bid, 0, 1, 11, 5));
     m.ok(order(CommandKind::Ask, 1, 1, 10, 5));
-    EXPECT_EQ(only(m.ok(admin(CommandKind::SetPhase, 0, 0, static_cast<std::int64_t>(Phase::Closed))),
-                   EventKind::Trade).size(), 1u);
+    EXPECT_EQ(only(m.ok(admin(CommandKind::SetPhase, 0, 0, static_cast<std::int64_t>(Phase::Closed))), EventKind::Trade)
+                  .size(),
+              1u);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ MarketConfig journalConfig()
 // A session: traders admitted and endowed, then zero-intelligence robots
 // trading both securities, buyers' values always above sellers' costs so
 // trading goes on; every command goes to the sink.
-template <typename Sink>
+template<typename Sink>
 void playSession(Engine& engine, std::size_t moves, Sink&& sink)
 {
     for (TraderId t = 0; t < kRobots; ++t) {
@@ -85,14 +85,18 @@ void expectSameMarket(const Engine& a, const Engine& b)
     }
 }
 
-bool refused(std::span<const Event> events) { return !events.empty() && events.front().kind == EventKind::Refused; }
+bool refused(std::span<const Event> events)
+{
+    return !events.empty() && events.front().kind == EventKind::Refused;
+}
 
 class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path()
-            / ("orb-journal-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            / ("orb-journal-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         path_ = (dir_ / "market.sqlite").string();
     }

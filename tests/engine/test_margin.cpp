@@ -28,7 +28,10 @@ struct MarginCase {
     double marginLoan;
 };
 
-void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarginCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<Command> kShortTenAtTen = {order(Bid, 1, 1, 10, 10), order(MarginSell, 0, 1, 10, 10)};
 
@@ -38,7 +41,7 @@ std::vector<Command> operator+(std::vector<Command> a, const std::vector<Command
     return a;
 }
 
-class Margin : public ::testing::TestWithParam<MarginCase> {};
+class Margin : public ::testing::TestWithParam<MarginCase> { };
 
 TEST_P(Margin, AccountFollowsTheFills)
 {
@@ -56,27 +59,36 @@ TEST_P(Margin, AccountFollowsTheFills)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, Margin,
-    ::testing::Values(
-        MarginCase{"BuyBorrowsWhatTheDepositDoesNotPay",
-                   {order(Ask, 1, 1, 10, 10), order(MarginBuy, 0, 1, 10, 10)}, 950, 10, 0, 50},
-        MarginCase{"SellingMarginUnitsRepaysTheLoan",
-                   {order(Ask, 1, 1, 10, 10), order(MarginBuy, 0, 1, 10, 10), order(Bid, 1, 1, 12, 10),
-                    order(MarginSell, 0, 1, 12, 10)},
-                   1020, 0, 0, 0},
-        MarginCase{"PartialSaleRepaysItsShare",
-                   {order(Ask, 1, 1, 10, 10), order(MarginBuy, 0, 1, 10, 10), order(Bid, 1, 1, 9, 4),
-                    order(MarginSell, 0, 1, 9, 4)},
-                   966, 6, 0, 30},
-        MarginCase{"ShortSaleHoldsProceedsAndDeposit", kShortTenAtTen, 950, -10, 150, 0},
-        MarginCase{"CoverReturnsCollateralProRata",
-                   kShortTenAtTen + std::vector{order(Ask, 1, 1, 12, 4), order(MarginBuy, 0, 1, 12, 4)}, 962, -6, 90,
-                   0},
-        MarginCase{"FullCoverSettlesTheProfit",
-                   kShortTenAtTen + std::vector{order(Ask, 1, 1, 8, 10), order(MarginBuy, 0, 1, 8, 10)}, 1020, 0, 0,
-                   0},
-        MarginCase{"BuyPastAShortCoversThenBorrows",
-                   kShortTenAtTen + std::vector{order(Ask, 1, 1, 10, 15), order(MarginBuy, 0, 1, 10, 15)}, 975, 5, 0,
-                   25}),
+    ::testing::Values(MarginCase{"BuyBorrowsWhatTheDepositDoesNotPay",
+                                 {order(Ask, 1, 1, 10, 10), order(MarginBuy, 0, 1, 10, 10)},
+                                 950,
+                                 10,
+                                 0,
+                                 50},
+                      MarginCase{"SellingMarginUnitsRepaysTheLoan",
+                                 {order(Ask, 1, 1, 10, 10), order(MarginBuy, 0, 1, 10, 10), order(Bid, 1, 1, 12, 10),
+                                  order(MarginSell, 0, 1, 12, 10)},
+                                 1020,
+                                 0,
+                                 0,
+                                 0},
+                      MarginCase{"PartialSaleRepaysItsShare",
+                                 {order(Ask, 1, 1, 10, 10), order(MarginBuy, 0, 1, 10, 10), order(Bid, 1, 1, 9, 4),
+                                  order(MarginSell, 0, 1, 9, 4)},
+                                 966,
+                                 6,
+                                 0,
+                                 30},
+                      MarginCase{"ShortSaleHoldsProceedsAndDeposit", kShortTenAtTen, 950, -10, 150, 0},
+                      MarginCase{"CoverReturnsCollateralProRata",
+                                 kShortTenAtTen + std::vector{order(Ask, 1, 1, 12, 4), order(MarginBuy, 0, 1, 12, 4)},
+                                 962, -6, 90, 0},
+                      MarginCase{"FullCoverSettlesTheProfit",
+                                 kShortTenAtTen + std::vector{order(Ask, 1, 1, 8, 10), order(MarginBuy, 0, 1, 8, 10)},
+                                 1020, 0, 0, 0},
+                      MarginCase{"BuyPastAShortCoversThenBorrows",
+                                 kShortTenAtTen + std::vector{order(Ask, 1, 1, 10, 15), order(MarginBuy, 0, 1, 10, 15)},
+                                 975, 5, 0, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MarginRules, CashAndUnitsAreConservedAcrossBothTraders)
@@ -122,7 +134,7 @@ TEST(MarginRules, MarginCallIsTheMissingShareOfTheDeposit)
         m.ok(Command{step.kind, step.kind == MarginSell ? 1u : 2u, step.security, step.price, step.quantity, 0});
 
     EXPECT_EQ(m.engine.marginCall(0, 1, px(10)), 0);
-    EXPECT_EQ(m.engine.marginCall(0, 1, px(6)), px(20));   // equity 60 - 50, deposit 30
+    EXPECT_EQ(m.engine.marginCall(0, 1, px(6)), px(20));  // equity 60 - 50, deposit 30
     EXPECT_EQ(m.engine.marginCall(1, 1, px(10)), 0);
     EXPECT_EQ(m.engine.marginCall(1, 1, px(14)), px(60));  // equity 150 - 140, deposit 70
     EXPECT_EQ(m.engine.marginCall(0, 2, px(6)), 0);        // no margin in security 2

@@ -12,7 +12,8 @@ constexpr auto Ask = CommandKind::Ask;
 // Traders 0 and 1 make the market, 2 and 3 are its customers, 4 trades
 // under an ordinary permission.
 struct MakerMarket : Market {
-    MakerMarket() : Market(securities(1), 5, 10000, 100)
+    MakerMarket()
+        : Market(securities(1), 5, 10000, 100)
     {
         for (TraderId t : {0u, 1u})
             ok(admin(CommandKind::SetPermission, t, 1, 101));
@@ -29,7 +30,8 @@ TEST(MarketMakers, BookRowsCarryTheMarkOfWhoPlacedThem)
     m.ok(order(Bid, 4, 1, 9.7, 1));
     m.ok(order(Ask, 1, 1, 10.1, 10));
     m.ok(order(Ask, 3, 1, 10.3, 2));
-    EXPECT_EQ(m.book(1, Side::Bid), (std::vector<BookRow>{{px(9.9), 10, 0, 101}, {px(9.8), 3, 2, 102}, {px(9.7), 1, 4, 0}}));
+    EXPECT_EQ(m.book(1, Side::Bid),
+              (std::vector<BookRow>{{px(9.9), 10, 0, 101}, {px(9.8), 3, 2, 102}, {px(9.7), 1, 4, 0}}));
     EXPECT_EQ(m.book(1, Side::Ask), (std::vector<BookRow>{{px(10.1), 10, 1, 101}, {px(10.3), 2, 3, 102}}));
 }
 

@@ -27,7 +27,10 @@ struct MatchingCase {
     std::vector<Row> asks;
 };
 
-void PrintTo(const MatchingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MatchingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<BookRow> rows(const std::vector<Row>& in)
 {
@@ -42,7 +45,7 @@ constexpr auto Ask = CommandKind::Ask;
 constexpr auto Buy = CommandKind::Buy;
 constexpr auto Sell = CommandKind::Sell;
 
-class Matching : public ::testing::TestWithParam<MatchingCase> {};
+class Matching : public ::testing::TestWithParam<MatchingCase> { };
 
 TEST_P(Matching, TradesAndLeavesTheBook)
 {
@@ -83,30 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0, 1, 10, 3}},
                      {{11, 2, 0}},
                      {}},
-        MatchingCase{"BuyRemainderIsCancelled",
-                     {order(Ask, 1, 1, 10, 3)},
-                     order(Buy, 0, 1, 11, 5),
-                     {{0, 1, 10, 3}},
-                     {},
-                     {}},
+        MatchingCase{
+            "BuyRemainderIsCancelled", {order(Ask, 1, 1, 10, 3)}, order(Buy, 0, 1, 11, 5), {{0, 1, 10, 3}}, {}, {}},
         MatchingCase{"SellSweepsDownToItsLimit",
                      {order(Bid, 1, 1, 10, 2), order(Bid, 2, 1, 9.5, 2), order(Bid, 3, 1, 9, 2)},
                      order(Sell, 0, 1, 9.5, 5),
                      {{1, 0, 10, 2}, {2, 0, 9.5, 2}},
                      {{9, 2, 3}},
                      {}},
-        MatchingCase{"SellBelowNoBidTradesNothing",
-                     {order(Bid, 1, 1, 9, 2)},
-                     order(Sell, 0, 1, 9.5, 5),
-                     {},
-                     {{9, 2, 1}},
-                     {}},
-        MatchingCase{"TradeAtTheRestingPrice",
-                     {order(Bid, 1, 1, 10, 4)},
-                     order(Ask, 0, 1, 9, 4),
-                     {{1, 0, 10, 4}},
-                     {},
-                     {}},
+        MatchingCase{
+            "SellBelowNoBidTradesNothing", {order(Bid, 1, 1, 9, 2)}, order(Sell, 0, 1, 9.5, 5), {}, {{9, 2, 1}}, {}},
+        MatchingCase{
+            "TradeAtTheRestingPrice", {order(Bid, 1, 1, 10, 4)}, order(Ask, 0, 1, 9, 4), {{1, 0, 10, 4}}, {}, {}},
         MatchingCase{"BookListsEveryOrderBestFirst",
                      {order(Bid, 1, 1, 9, 1), order(Bid, 2, 1, 9.5, 2), order(Ask, 2, 1, 11, 4)},
                      order(Bid, 3, 1, 9, 3),

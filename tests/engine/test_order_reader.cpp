@@ -17,9 +17,12 @@ struct ReaderCase {
     Command command;
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class Reading : public ::testing::TestWithParam<ReaderCase> {};
+class Reading : public ::testing::TestWithParam<ReaderCase> { };
 
 TEST_P(Reading, GivesTheCommandOrTheReason)
 {
@@ -36,7 +39,8 @@ TEST_P(Reading, GivesTheCommandOrTheReason)
         EXPECT_EQ(read->command.quantity, c.command.quantity);
         return;
     }
-    const auto events = read->problem ? m.engine.refuse(read->command, *read->problem) : m.engine.execute(read->command);
+    const auto events =
+        read->problem ? m.engine.refuse(read->command, *read->problem) : m.engine.execute(read->command);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].refusal, *c.refusal) << refusalText(events[0]);
 }
@@ -44,10 +48,14 @@ TEST_P(Reading, GivesTheCommandOrTheReason)
 INSTANTIATE_TEST_SUITE_P(
     Engine, Reading,
     ::testing::Values(
-        ReaderCase{"BidInWireForm", 1, "bid", {"^2", "^10'5", "^100", "False"}, {}, order(CommandKind::Bid, 1, 2, 10.5, 100)},
-        ReaderCase{"AskAlreadyDecoded", 0, "ask", {"3", "0.00001", "7", ""}, {}, order(CommandKind::Ask, 0, 3, 0.00001, 7)},
-        ReaderCase{"MarginSell", 0, "marginsell", {"^1", "^9", "^2", "False"}, {}, order(CommandKind::MarginSell, 0, 1, 9, 2)},
-        ReaderCase{"CashoutWithLeadingBlank", 0, "cashout", {"^ 3", "^7"}, {}, Command{CommandKind::Cashout, 0, 3, 0, 7, 0}},
+        ReaderCase{
+            "BidInWireForm", 1, "bid", {"^2", "^10'5", "^100", "False"}, {}, order(CommandKind::Bid, 1, 2, 10.5, 100)},
+        ReaderCase{
+            "AskAlreadyDecoded", 0, "ask", {"3", "0.00001", "7", ""}, {}, order(CommandKind::Ask, 0, 3, 0.00001, 7)},
+        ReaderCase{
+            "MarginSell", 0, "marginsell", {"^1", "^9", "^2", "False"}, {}, order(CommandKind::MarginSell, 0, 1, 9, 2)},
+        ReaderCase{
+            "CashoutWithLeadingBlank", 0, "cashout", {"^ 3", "^7"}, {}, Command{CommandKind::Cashout, 0, 3, 0, 7, 0}},
         ReaderCase{"Exercise", 0, "exercise", {"^1", "^5", "", ""}, {}, Command{CommandKind::Exercise, 0, 1, 0, 5, 0}},
         ReaderCase{"ClearBids", 1, "clearbid", {"^2", "", "", ""}, {}, Command{CommandKind::ClearBids, 1, 2, 0, 0, 0}},
         ReaderCase{"UnknownTrader", 5, "bid", {"^1", "^1", "^1"}, Refusal::UnknownTrader, {}},

@@ -25,8 +25,14 @@ MarketConfig caseConfig()
     return config;
 }
 
-void setPhase(Market& m, Phase phase) { m.ok(admin(CommandKind::SetPhase, 0, 0, static_cast<std::int64_t>(phase))); }
-void setPermission(Market& m, int code) { m.ok(admin(CommandKind::SetPermission, 0, 1, code)); }
+void setPhase(Market& m, Phase phase)
+{
+    m.ok(admin(CommandKind::SetPhase, 0, 0, static_cast<std::int64_t>(phase)));
+}
+void setPermission(Market& m, int code)
+{
+    m.ok(admin(CommandKind::SetPermission, 0, 1, code));
+}
 
 struct RefusalCase {
     const char* name;
@@ -35,9 +41,12 @@ struct RefusalCase {
     Refusal refusal;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-void nothing(Market&) {}
+void nothing(Market&) { }
 
 // What a refusal must leave untouched.
 struct Snapshot {
@@ -50,7 +59,9 @@ struct Snapshot {
     bool suspended;
     bool operator==(const Snapshot&) const = default;
 
-    explicit Snapshot(const Market& m) : phase(m.engine.phase()), suspended(m.engine.suspended())
+    explicit Snapshot(const Market& m)
+        : phase(m.engine.phase())
+        , suspended(m.engine.suspended())
     {
         for (SecurityNo s = 1; s <= m.engine.securityCount(); ++s) {
             books.push_back(m.book(s, Side::Bid));
@@ -67,7 +78,7 @@ struct Snapshot {
     }
 };
 
-class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+class Refusals : public ::testing::TestWithParam<RefusalCase> { };
 
 TEST_P(Refusals, GiveTheReasonAndChangeNothing)
 {

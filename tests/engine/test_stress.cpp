@@ -56,7 +56,11 @@ Money deposit(Money value, std::int32_t basisPoints)
 
 class NaiveMarket {
 public:
-    explicit NaiveMarket(MarketConfig config) : config_(std::move(config)), last_(config_.securities.size() + 1) {}
+    explicit NaiveMarket(MarketConfig config)
+        : config_(std::move(config))
+        , last_(config_.securities.size() + 1)
+    {
+    }
 
     std::vector<NaiveTrade> trades;
     std::vector<NaiveOrder> orders;
@@ -107,7 +111,9 @@ public:
             p.marginQuantity = 0;
             p.marginCash = p.marginLoan = 0;
             if (p.units < reservedUnits(c.trader, c.security))
-                erase([&](const NaiveOrder& o) { return o.trader == c.trader && o.security == c.security && o.side == Side::Ask; });
+                erase([&](const NaiveOrder& o) {
+                    return o.trader == c.trader && o.security == c.security && o.side == Side::Ask;
+                });
             return std::nullopt;
         }
         case CommandKind::ClearBook:
@@ -131,7 +137,9 @@ public:
             const Side side = c.kind == CommandKind::ClearBids ? Side::Bid : Side::Ask;
             if (phase_ == Phase::Closed || stopped_)
                 return Refusal::MarketStopped;
-            auto mine = [&](const NaiveOrder& o) { return o.trader == c.trader && o.security == c.security && o.side == side; };
+            auto mine = [&](const NaiveOrder& o) {
+                return o.trader == c.trader && o.security == c.security && o.side == side;
+            };
             if (std::none_of(orders.begin(), orders.end(), mine))
                 return Refusal::NothingToCancel;
             erase(mine);
@@ -178,7 +186,8 @@ public:
     }
     std::uint32_t resting(TraderId t) const
     {
-        return static_cast<std::uint32_t>(std::count_if(orders.begin(), orders.end(), [t](const NaiveOrder& o) { return o.trader == t; }));
+        return static_cast<std::uint32_t>(
+            std::count_if(orders.begin(), orders.end(), [t](const NaiveOrder& o) { return o.trader == t; }));
     }
     NaivePosition& position(TraderId t, SecurityNo s) { return traders[t].positions[s - 1]; }
 
@@ -186,9 +195,12 @@ private:
     bool exists(SecurityNo s) const { return s >= 1 && s <= config_.securities.size(); }
     const SecuritySpec& spec(SecurityNo s) const { return config_.securities[s - 1]; }
     Money availableCash(TraderId t) const { return traders[t].cash - reservedCash(t); }
-    Qty availableUnits(TraderId t, SecurityNo s) const { return traders[t].positions[s - 1].units - reservedUnits(t, s); }
+    Qty availableUnits(TraderId t, SecurityNo s) const
+    {
+        return traders[t].positions[s - 1].units - reservedUnits(t, s);
+    }
 
-    template <typename Pred>
+    template<typename Pred>
     void erase(Pred pred)
     {
         orders.erase(std::remove_if(orders.begin(), orders.end(), pred), orders.end());
@@ -205,20 +217,31 @@ private:
         const auto& sp = spec(c.security);
         const bool quote = c.kind == CommandKind::Bid || c.kind == CommandKind::Ask;
         const bool margin = c.kind == CommandKind::MarginBuy || c.kind == CommandKind::MarginSell;
-        const bool buying = c.kind == CommandKind::Bid || c.kind == CommandKind::Buy || c.kind == CommandKind::MarginBuy;
-        if (c.price <= 0) return Refusal::PriceNotPositive;
-        if (c.price > sp.maxPrice) return Refusal::PriceTooHigh;
-        if (c.quantity <= 0) return Refusal::QuantityNotPositive;
-        if (c.quantity > sp.maxQuantity) return Refusal::QuantityTooHigh;
-        if (phase_ == Phase::Closed || stopped_) return Refusal::MarketStopped;
-        if (suspended_) return Refusal::TradingHalted;
-        if (phase_ == Phase::Call && !quote) return Refusal::CallMarketQuotesOnly;
-        if (phase_ == Phase::PostTrade && margin) return Refusal::WrongPhase;
-        const OrderAction action = quote ? (buying ? OrderAction::Bid : OrderAction::Ask)
-                                         : (buying ? OrderAction::Buy : OrderAction::Sell);
+        const bool buying =
+            c.kind == CommandKind::Bid || c.kind == CommandKind::Buy || c.kind == CommandKind::MarginBuy;
+        if (c.price <= 0)
+            return Refusal::PriceNotPositive;
+        if (c.price > sp.maxPrice)
+            return Refusal::PriceTooHigh;
+        if (c.quantity <= 0)
+            return Refusal::QuantityNotPositive;
+        if (c.quantity > sp.maxQuantity)
+            return Refusal::QuantityTooHigh;
+        if (phase_ == Phase::Closed || stopped_)
+            return Refusal::MarketStopped;
+        if (suspended_)
+            return Refusal::TradingHalted;
+        if (phase_ == Phase::Call && !quote)
+            return Refusal::CallMarketQuotesOnly;
+        if (phase_ == Phase::PostTrade && margin)
+            return Refusal::WrongPhase;
+        const OrderAction action =
+            quote ? (buying ? OrderAction::Bid : OrderAction::Ask) : (buying ? OrderAction::Buy : OrderAction::Sell);
         const Permission permission = traders[c.trader].permissions[c.security - 1];
-        if (!permits(permission, action)) return Refusal::NotPermitted;
-        if (margin && !sp.margin) return Refusal::NoMargin;
+        if (!permits(permission, action))
+            return Refusal::NotPermitted;
+        if (margin && !sp.margin)
+            return Refusal::NoMargin;
         const auto& p = position(c.trader, c.security);
         if (margin) {
             const Qty free = buying ? std::min(c.quantity, std::max<Qty>(0, -p.marginQuantity))
@@ -250,7 +273,8 @@ private:
             left -= fill;
         }
         if (quote && left > 0)
-            orders.push_back({nextSeq_++, c.trader, c.security, buying ? Side::Bid : Side::Ask, c.price, left, bookMark(permission)});
+            orders.push_back({nextSeq_++, c.trader, c.security, buying ? Side::Bid : Side::Ask, c.price, left,
+                              bookMark(permission)});
         if (margin)
             keepCashCovered(c.trader);
         return std::nullopt;
@@ -351,8 +375,10 @@ private:
             Qty buy = 0;
             Qty sell = 0;
             for (const auto& o : orders) {
-                if (o.security == s && o.side == Side::Bid && o.price >= p) buy += o.quantity;
-                if (o.security == s && o.side == Side::Ask && o.price <= p) sell += o.quantity;
+                if (o.security == s && o.side == Side::Bid && o.price >= p)
+                    buy += o.quantity;
+                if (o.security == s && o.side == Side::Ask && o.price <= p)
+                    sell += o.quantity;
             }
             const Qty volume = std::min(buy, sell);
             const Qty imbalance = std::llabs(buy - sell);
@@ -392,15 +418,22 @@ private:
 
     std::optional<Refusal> exercise(const Command& c)
     {
-        if (c.quantity <= 0) return Refusal::QuantityNotPositive;
-        if (phase_ == Phase::Closed || stopped_) return Refusal::MarketStopped;
-        if (suspended_) return Refusal::TradingHalted;
+        if (c.quantity <= 0)
+            return Refusal::QuantityNotPositive;
+        if (phase_ == Phase::Closed || stopped_)
+            return Refusal::MarketStopped;
+        if (suspended_)
+            return Refusal::TradingHalted;
         const auto& option = spec(c.security).option;
-        if (!option || !option->american) return Refusal::NotAmericanOption;
+        if (!option || !option->american)
+            return Refusal::NotAmericanOption;
         const Money strike = option->strike * c.quantity;
-        if (availableUnits(c.trader, c.security) < c.quantity) return Refusal::InsufficientUnits;
-        if (option->call && availableCash(c.trader) < strike) return Refusal::InsufficientCash;
-        if (!option->call && availableUnits(c.trader, option->underlying) < c.quantity) return Refusal::InsufficientUnits;
+        if (availableUnits(c.trader, c.security) < c.quantity)
+            return Refusal::InsufficientUnits;
+        if (option->call && availableCash(c.trader) < strike)
+            return Refusal::InsufficientCash;
+        if (!option->call && availableUnits(c.trader, option->underlying) < c.quantity)
+            return Refusal::InsufficientUnits;
         position(c.trader, c.security).units -= c.quantity;
         position(c.trader, option->underlying).units += option->call ? c.quantity : -c.quantity;
         traders[c.trader].cash += option->call ? -strike : strike;
@@ -409,16 +442,24 @@ private:
 
     std::optional<Refusal> deliver(const Command& c)
     {
-        if (c.quantity <= 0) return Refusal::QuantityNotPositive;
-        if (phase_ == Phase::Closed || stopped_) return Refusal::MarketStopped;
-        if (suspended_) return Refusal::TradingHalted;
-        if (phase_ != Phase::Continuous) return Refusal::WrongPhase;
-        if (traders[c.trader].permissions[c.security - 1] == Permission::None) return Refusal::NotPermitted;
+        if (c.quantity <= 0)
+            return Refusal::QuantityNotPositive;
+        if (phase_ == Phase::Closed || stopped_)
+            return Refusal::MarketStopped;
+        if (suspended_)
+            return Refusal::TradingHalted;
+        if (phase_ != Phase::Continuous)
+            return Refusal::WrongPhase;
+        if (traders[c.trader].permissions[c.security - 1] == Permission::None)
+            return Refusal::NotPermitted;
         const auto& sp = spec(c.security);
         const bool cashout = c.kind == CommandKind::Cashout;
-        if (cashout && !sp.cashoutPrice) return Refusal::NoCashout;
-        if (!cashout && !sp.transferTarget) return Refusal::NoTransfer;
-        if (availableUnits(c.trader, c.security) < c.quantity) return Refusal::InsufficientUnits;
+        if (cashout && !sp.cashoutPrice)
+            return Refusal::NoCashout;
+        if (!cashout && !sp.transferTarget)
+            return Refusal::NoTransfer;
+        if (availableUnits(c.trader, c.security) < c.quantity)
+            return Refusal::InsufficientUnits;
         position(c.trader, c.security).units -= c.quantity;
         if (cashout)
             traders[c.trader].cash += *sp.cashoutPrice * c.quantity;
@@ -456,7 +497,10 @@ constexpr TraderId kTraders = 12;
 // trades, deliveries, every kind of bad input and the server's changes.
 class Flow {
 public:
-    explicit Flow(std::uint64_t seed) : random_(seed) {}
+    explicit Flow(std::uint64_t seed)
+        : random_(seed)
+    {
+    }
 
     Command next()
     {
@@ -500,7 +544,7 @@ public:
             return {CommandKind::ResetPeriod, 0, 0, 0, 0, 0};
         if (r < 852) {
             const Phase phases[] = {Phase::Continuous, Phase::Continuous, Phase::Continuous, Phase::Continuous,
-                                    Phase::Call, Phase::Call, Phase::PostTrade, Phase::Closed};
+                                    Phase::Call,       Phase::Call,       Phase::PostTrade,  Phase::Closed};
             return {CommandKind::SetPhase, 0, 0, 0, 0, static_cast<std::int64_t>(phases[pick(8)])};
         }
         if (pick(2) == 0)
@@ -612,7 +656,7 @@ TEST(Stress, EngineAgreesWithANaiveMarketAndConservesCashAndUnits)
         const auto expected = naive.execute(c);
         const bool refused = !events.empty() && events.front().kind == EventKind::Refused;
         ASSERT_EQ(refused, expected.has_value()) << "step " << step << " " << commandName(c.kind)
-                                                  << (refused ? " engine: " + refusalText(events.front()) : "");
+                                                 << (refused ? " engine: " + refusalText(events.front()) : "");
         if (refused) {
             ASSERT_EQ(events.front().refusal, *expected) << "step " << step << " " << refusalText(events.front());
             ++refusals[*expected];

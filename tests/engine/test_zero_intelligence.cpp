@@ -32,7 +32,8 @@ TEST(ZeroIntelligence, QuotesInsideValuesAndCostsUntilEveryUnitIsTraded)
             if (c.kind == CommandKind::Bid || c.kind == CommandKind::Ask) {
                 const auto& spec = specs[c.trader];
                 const auto& position = m.engine.position(c.trader, 1);
-                const Price limit = spec.unitLimits[static_cast<std::size_t>(spec.buyer ? position.boughtQuantity : position.soldQuantity)];
+                const Price limit = spec.unitLimits[static_cast<std::size_t>(spec.buyer ? position.boughtQuantity
+                                                                                        : position.soldQuantity)];
                 EXPECT_TRUE(spec.buyer ? c.price <= limit : c.price >= limit) << formatPrice(c.price);
                 EXPECT_EQ(c.price % px(0.01), 0);
             }

@@ -36,14 +36,17 @@ quint16 closedLoopbackPort()
     return server.serverPort();
 }
 
-LocalHttpServer::~LocalHttpServer() { stop(process_); }
+LocalHttpServer::~LocalHttpServer()
+{
+    stop(process_);
+}
 
 bool LocalHttpServer::start(const QString& dir)
 {
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(python, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                            QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                            QStringLiteral("--directory"), dir});
+    process_.start(python,
+                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), dir});
     if (!process_.waitForStarted(5000))
         return false;
     // It prints "Serving HTTP on 127.0.0.1 port N ..." once it listens.
@@ -66,16 +69,19 @@ QString LocalHttpServer::url(const QString& name) const
     return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(name);
 }
 
-LocalFtpServer::~LocalFtpServer() { stop(process_); }
+LocalFtpServer::~LocalFtpServer()
+{
+    stop(process_);
+}
 
 bool LocalFtpServer::start(const QString& dir, const QString& user, const QString& password)
 {
     port_ = closedLoopbackPort();
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(python, {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                            QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_),
-                            QStringLiteral("-d"), dir, QStringLiteral("-u"), user, QStringLiteral("-P"),
-                            password});
+    process_.start(python,
+                   {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                    QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-d"),
+                    dir, QStringLiteral("-u"), user, QStringLiteral("-P"), password});
     if (!process_.waitForStarted(5000))
         return false;
     QDeadlineTimer deadline(10000);

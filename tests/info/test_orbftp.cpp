@@ -80,17 +80,17 @@ private Q_SLOTS:
 
     void fetches_data()
     {
-        QTest::addColumn<bool>("cases");      // getCases (else getFile)
+        QTest::addColumn<bool>("cases");  // getCases (else getFile)
         QTest::addColumn<QString>("defaultHost");
         QTest::addColumn<QString>("remote");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("expectedFrom");   // served file the result must equal
+        QTest::addColumn<QString>("expectedFrom");  // served file the result must equal
         const QString loopback = QStringLiteral("127.0.0.1");
         QTest::newRow("library file keeps every byte") << false << loopback << "blob.bin" << true << "blob.bin";
         QTest::newRow("case file in text mode") << true << loopback << "case.txt" << true << "case.txt";
         QTest::newRow("missing file") << false << loopback << "nosuch.bin" << false << "";
-        QTest::newRow("other site swaps the password words")
-            << true << "files.invalid" << "case.txt" << false << "";
+        QTest::newRow("other site swaps the password words") << true << "files.invalid"
+                                                             << "case.txt" << false << "";
     }
     void fetches()
     {
@@ -110,8 +110,7 @@ private Q_SLOTS:
             QVERIFY(ftp.getFile(QStringLiteral("case.txt"), earlier));
         const QString before = ftp.storedFileName();
 
-        const bool got = cases ? ftp.getCases(remote, store, QStringLiteral("127.0.0.1"))
-                               : ftp.getFile(remote, store);
+        const bool got = cases ? ftp.getCases(remote, store, QStringLiteral("127.0.0.1")) : ftp.getFile(remote, store);
         QCOMPARE(got, ok);
         if (ok) {
             QCOMPARE(readAll(store), readAll(served_.filePath(expectedFrom)));

@@ -23,8 +23,8 @@ using namespace orb;
 
 namespace {
 
-const QString lostQuestion = QStringLiteral(
-    "The connection to the market has been lost.  Click OK to attempt to reconnect, Cancel to end");
+const QString lostQuestion =
+    QStringLiteral("The connection to the market has been lost.  Click OK to attempt to reconnect, Cancel to end");
 
 struct NoDownload final : RequiredFileDownloader {
     bool downloadRequiredFile(const QString&) override { return false; }
@@ -48,8 +48,8 @@ struct Fixture {
         LoginSettings s = testSettings(configDir.path());
         if (adjust)
             adjust(s);
-        login = std::make_unique<LoginController>(state, connection, prompter, reporter,
-                                                  [this](int code) { quits.push_back(code); }, s);
+        login = std::make_unique<LoginController>(
+            state, connection, prompter, reporter, [this](int code) { quits.push_back(code); }, s);
     }
     void fill(const QString& name, quint16 port)
     {
@@ -91,11 +91,12 @@ private Q_SLOTS:
         const QString bars = QStringLiteral("The trading name cannot contain characters like ! | /");
         const QString blanks = QStringLiteral("The trading name cannot contain characters like @ ^ or blanks");
         const QString market = QStringLiteral("The trading name cannot contain be market or orbmarket");
-        const QString reserved = QStringLiteral(
-            "Razidi is a reserved word, you cannot use Razidi as your trading name.  Please enter "
-            "either your assigned trading name or your email address as your trading name.");
+        const QString reserved =
+            QStringLiteral("Razidi is a reserved word, you cannot use Razidi as your trading name.  Please enter "
+                           "either your assigned trading name or your email address as your trading name.");
         const auto critical = PromptIcon::Critical;
-        QTest::newRow("empty") << "" << "Please enter a trading name" << PromptIcon::None;
+        QTest::newRow("empty") << ""
+                               << "Please enter a trading name" << PromptIcon::None;
         QTest::newRow("hash and slash: the first rule wins") << "a#b/c" << percent << critical;
         QTest::newRow("percent") << "50%" << percent << critical;
         QTest::newRow("slash") << "a/b" << bars << critical;
@@ -109,8 +110,10 @@ private Q_SLOTS:
         QTest::newRow("ORBMARKET") << "ORBMARKET" << market << critical;
         QTest::newRow("Razidi after the character checks") << "Razidi#" << percent << critical;
         QTest::newRow("Razidi") << "rAZIDI" << reserved << PromptIcon::Information;
-        QTest::newRow("fine") << "market1" << "" << PromptIcon::None;
-        QTest::newRow("fine too") << "Razidi95" << "" << PromptIcon::None;
+        QTest::newRow("fine") << "market1"
+                              << "" << PromptIcon::None;
+        QTest::newRow("fine too") << "Razidi95"
+                                  << "" << PromptIcon::None;
     }
     void tradingNameChecksInOrder()
     {
@@ -141,8 +144,9 @@ private Q_SLOTS:
         f.login->form().port = port;
         QSignalSpy formChanged(f.login.get(), &LoginController::formChanged);
         f.login->cmdConnect_Click();
-        QCOMPARE(f.prompter.texts(), QStringList(QStringLiteral(
-            "Invalid Port Number, please consult your login instructions or leave it at the default value")));
+        QCOMPARE(f.prompter.texts(),
+                 QStringList(QStringLiteral(
+                     "Invalid Port Number, please consult your login instructions or leave it at the default value")));
         QCOMPARE(f.prompter.last().icon, PromptIcon::Critical);
         QCOMPARE(f.login->form().port, QStringLiteral("26888"));
         QVERIFY(formChanged.count() >= 1);
@@ -158,7 +162,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!f.attempt());
-        QVERIFY(clock.elapsed() >= 250);   // the timeout, give or take the timer's slack
+        QVERIFY(clock.elapsed() >= 250);  // the timeout, give or take the timer's slack
         QCOMPARE(f.login->caption(), QStringLiteral("Unable to connect, please try again"));
         QStringList seen;
         for (const auto& c : captions)
@@ -252,9 +256,9 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 5);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(asked[i], lostQuestion);
-        QVERIFY(asked[4].startsWith(QStringLiteral(
-            "The connection to the market has been lost and re-connect attempts have not held the "
-            "connection.  This can happen if multiple networking connections")));
+        QVERIFY(asked[4].startsWith(
+            QStringLiteral("The connection to the market has been lost and re-connect attempts have not held the "
+                           "connection.  This can happen if multiple networking connections")));
         QVERIFY(asked[4].endsWith(QStringLiteral(
             "The ORB Razidi will now quit. Please re-run the ORB Razidi after checking your network connections")));
         QCOMPARE(f.prompter.last().buttons, PromptButtons::Ok);
@@ -344,7 +348,7 @@ private Q_SLOTS:
             << QStringList{"First", "Second", "Third"};
         QTest::newRow("bare line feeds") << "orbdemoinit\nOne#h#1\nTwo#h#2\n" << QStringList{"One", "Two"};
         QTest::newRow("no marker gives the standard demo") << "<html>not found</html>\r\n"
-                                                          << QStringList{"Standard Demo"};
+                                                           << QStringList{"Standard Demo"};
         QTest::newRow("too short changes nothing") << "x" << QStringList{"unchanged"};
     }
     void theDemoList()
@@ -359,21 +363,20 @@ private Q_SLOTS:
         QCOMPARE(f.login->demoEntries().mid(1), entries);
         QCOMPARE(f.login->demoLines().size(), f.login->demoEntries().size());
         if (entries == QStringList{QStringLiteral("Standard Demo")})
-            QCOMPARE(f.login->demoLines().at(1),
-                     QStringLiteral("Standard Demo#127.0.0.1#26888#auto#Razidi#90#110"));
+            QCOMPARE(f.login->demoLines().at(1), QStringLiteral("Standard Demo#127.0.0.1#26888#auto#Razidi#90#110"));
     }
 
     void choosingADemo()
     {
         Fixture f;
-        f.login->applyDemoList(QStringLiteral(
-            "orbdemoinit\r\nFirst#10.0.0.1#3000#auto#Team#5#6\r\nSecond#10.0.0.2#4000\r\n"
-            "Third#h#1#AUTO#P#x#y\r\nFourth#h"));
+        f.login->applyDemoList(
+            QStringLiteral("orbdemoinit\r\nFirst#10.0.0.1#3000#auto#Team#5#6\r\nSecond#10.0.0.2#4000\r\n"
+                           "Third#h#1#AUTO#P#x#y\r\nFourth#h"));
         f.login->form() = LoginForm{QStringLiteral("host0"), QStringLiteral("1"), QStringLiteral("me"), {}, {}};
         const LoginForm before = f.login->form();
 
-        f.login->cmbORBDemo_Click(0);   // the instruction line
-        f.login->cmbORBDemo_Click(4);   // too few fields
+        f.login->cmbORBDemo_Click(0);  // the instruction line
+        f.login->cmbORBDemo_Click(4);  // too few fields
         f.login->cmbORBDemo_Click(99);
         QCOMPARE(f.login->form().host, before.host);
         QCOMPARE(f.login->form().tradingName, before.tradingName);
@@ -383,12 +386,12 @@ private Q_SLOTS:
         QCOMPARE(f.login->form().port, QStringLiteral("4000"));
         QCOMPARE(f.login->form().tradingName, QStringLiteral("me"));
 
-        f.login->cmbORBDemo_Click(1);   // random 0.5 within 5..6
+        f.login->cmbORBDemo_Click(1);  // random 0.5 within 5..6
         QCOMPARE(f.login->form().host, QStringLiteral("10.0.0.1"));
         QCOMPARE(f.login->form().tradingName, QStringLiteral("Team5"));
         QCOMPARE(f.login->form().password, QStringLiteral("Teamorb5"));
 
-        f.login->cmbORBDemo_Click(3);   // bounds that are not numbers: 1..10
+        f.login->cmbORBDemo_Click(3);  // bounds that are not numbers: 1..10
         QCOMPARE(f.login->form().tradingName, QStringLiteral("P5"));
         QVERIFY(!f.login->connecting());
     }
@@ -406,7 +409,7 @@ private Q_SLOTS:
         Fixture f;
         f.login->orbDemos(http.url(QStringLiteral("demos.txt")));
         QCOMPARE(f.login->demoEntries().mid(1), QStringList{QStringLiteral("Class A")});
-        f.login->orbDemos(http.url(QStringLiteral("missing.txt")));   // an error page, no marker
+        f.login->orbDemos(http.url(QStringLiteral("missing.txt")));  // an error page, no marker
         QCOMPARE(f.login->demoEntries().mid(1), QStringList{QStringLiteral("Standard Demo")});
 
         try {
@@ -421,7 +424,7 @@ private Q_SLOTS:
 
     void theAddressFile_data()
     {
-        QTest::addColumn<QString>("setup");   // "file", "none", "nodir", "directory"
+        QTest::addColumn<QString>("setup");  // "file", "none", "nodir", "directory"
         QTest::addColumn<bool>("click");
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QString>("message");
@@ -430,8 +433,8 @@ private Q_SLOTS:
         QTest::newRow("missing, asked") << "none" << true << QStringList()
                                         << "The file orbIP.txt in the Windows System directory was not found";
         QTest::newRow("missing, silent") << "none" << false << QStringList() << "";
-        QTest::newRow("no directory, asked") << "nodir" << true << QStringList()
-                                             << "Unable to locate the Windows System folder";
+        QTest::newRow("no directory, asked")
+            << "nodir" << true << QStringList() << "Unable to locate the Windows System folder";
         QTest::newRow("unreadable, asked") << "directory" << true << QStringList()
                                            << "An error has occurred. If the program does not continue normally";
         QTest::newRow("unreadable, silent") << "directory" << false << QStringList() << "";

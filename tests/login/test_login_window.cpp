@@ -28,11 +28,11 @@ struct Session {
         s.configDir = configDir.path();
         s.connectTimeoutMs = 300;
         s.watchdogIntervalMs = 60000;
-        session = std::make_unique<ClientSession>(prompter, [this](int code) { quits.push_back(code); },
-                                                  QLocale::c(), s);
+        session = std::make_unique<ClientSession>(
+            prompter, [this](int code) { quits.push_back(code); }, QLocale::c(), s);
     }
     frmRazidiLogin& window() { return session->loginWindow(); }
-    template <typename T = QWidget>
+    template<typename T = QWidget>
     T* control(const QString& name)
     {
         auto* w = window().findChild<T*>(name);
@@ -76,25 +76,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("toolTip");
-        QTest::newRow("Frame3") << "Frame3" << "Connect to ORB Market" << "";
-        QTest::newRow("txtPortNum") << "txtPortNum" << "26888" << "";
-        QTest::newRow("txtTradingName") << "txtTradingName" << ""
+        QTest::newRow("Frame3") << "Frame3"
+                                << "Connect to ORB Market"
+                                << "";
+        QTest::newRow("txtPortNum") << "txtPortNum"
+                                    << "26888"
+                                    << "";
+        QTest::newRow("txtTradingName") << "txtTradingName"
+                                        << ""
                                         << "This is your trading name; it is how your trades are recorded.";
-        QTest::newRow("txtPassword") << "txtPassword" << "" << "Enter a password if you have been assigned one";
+        QTest::newRow("txtPassword") << "txtPassword"
+                                     << ""
+                                     << "Enter a password if you have been assigned one";
         for (int i = 0; i < 3; ++i)
             QTest::addRow("txtRazidiName_%d", i)
                 << QStringLiteral("txtRazidiName_%1").arg(i) << ""
                 << QStringLiteral("This is the real name of trader %1.  It is used when trading is conducted "
-                                  "in teams.").arg(i + 1);
-        QTest::newRow("txtRazidiName_3") << "txtRazidiName_3" << "" << "";
-        QTest::newRow("cmdConnect") << "cmdConnect" << "&Connect"
+                                  "in teams.")
+                       .arg(i + 1);
+        QTest::newRow("txtRazidiName_3") << "txtRazidiName_3"
+                                         << ""
+                                         << "";
+        QTest::newRow("cmdConnect") << "cmdConnect"
+                                    << "&Connect"
                                     << "Click to connect after you have entered all the information above";
-        QTest::newRow("cmdExit") << "cmdExit" << "Cancel" << "Click to cancel and quit the application";
-        QTest::newRow("cmdORBDemo") << "cmdORBDemo" << "Connect to Demo"
+        QTest::newRow("cmdExit") << "cmdExit"
+                                 << "Cancel"
+                                 << "Click to cancel and quit the application";
+        QTest::newRow("cmdORBDemo") << "cmdORBDemo"
+                                    << "Connect to Demo"
                                     << "Click to connect to our demonstration server";
-        QTest::newRow("cmdSiteConnect") << "cmdSiteConnect" << "Connect to ORB Lab" << "";
-        QTest::newRow("cmbORBDemo") << "cmbORBDemo" << "" << "";
-        QTest::newRow("cmbIP") << "cmbIP" << "" << "";
+        QTest::newRow("cmdSiteConnect") << "cmdSiteConnect"
+                                        << "Connect to ORB Lab"
+                                        << "";
+        QTest::newRow("cmbORBDemo") << "cmbORBDemo"
+                                    << ""
+                                    << "";
+        QTest::newRow("cmbIP") << "cmbIP"
+                               << ""
+                               << "";
     }
     void controlsCarryTheirCaptionsAndTips()
     {
@@ -145,8 +165,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("slash") << "a/b" << "The trading name cannot contain characters like ! | /";
-        QTest::newRow("market") << "Market" << "The trading name cannot contain be market or orbmarket";
+        QTest::newRow("slash") << "a/b"
+                               << "The trading name cannot contain characters like ! | /";
+        QTest::newRow("market") << "Market"
+                                << "The trading name cannot contain be market or orbmarket";
         QTest::newRow("reserved") << "razidi"
                                   << "Razidi is a reserved word, you cannot use Razidi as your trading name.  "
                                      "Please enter either your assigned trading name or your email address as "
@@ -171,8 +193,9 @@ private Q_SLOTS:
         s.type(QStringLiteral("txtTradingName"), QStringLiteral("trader1"));
         s.type(QStringLiteral("txtPortNum"), QStringLiteral("abc"));
         s.click(QStringLiteral("cmdConnect"));
-        QCOMPARE(s.prompter.texts(), QStringList{QStringLiteral(
-            "Invalid Port Number, please consult your login instructions or leave it at the default value")});
+        QCOMPARE(s.prompter.texts(),
+                 QStringList{QStringLiteral(
+                     "Invalid Port Number, please consult your login instructions or leave it at the default value")});
         QCOMPARE(s.control<QLineEdit>(QStringLiteral("txtPortNum"))->text(), QStringLiteral("26888"));
     }
 

@@ -15,7 +15,10 @@ namespace {
 // that yields to the event loop while data arrives would.
 class RecordingSink final : public MessageSink {
 public:
-    explicit RecordingSink(MarketConnection& c) : connection(c) {}
+    explicit RecordingSink(MarketConnection& c)
+        : connection(c)
+    {
+    }
     void ProcessMessage(std::string_view payload) override
     {
         handled.emplace_back(payload);
@@ -127,8 +130,8 @@ private Q_SLOTS:
         MarketConnection c(prompter, locale);
         Loopback link;
         QVERIFY(link.open(c));
-        c.sendRazidiMessage(QStringLiteral("bid"), QStringLiteral("1"), QStringLiteral("0,5"),
-                            QStringLiteral("0.5"), QStringLiteral("False"));
+        c.sendRazidiMessage(QStringLiteral("bid"), QStringLiteral("1"), QStringLiteral("0,5"), QStringLiteral("0.5"),
+                            QStringLiteral("False"));
         QCOMPARE(link.readAll(), QByteArray("!bid#1#^1#^0'5#0.5#False#|"));
     }
 
@@ -163,21 +166,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
         const QString en = QStringLiteral("en_US"), de = QStringLiteral("de_DE");
-        QTest::newRow("from empty") << en << "from" << "" << "";
-        QTest::newRow("from True") << en << "from" << "True" << "True";
-        QTest::newRow("from 100") << en << "from" << "100" << "^100";
-        QTest::newRow("from -0.5") << en << "from" << "-0.5" << "^-0'5";
-        QTest::newRow("from 0.5 comma") << de << "from" << "0.5" << "0.5";
-        QTest::newRow("from 0,5 comma") << de << "from" << "0,5" << "^0'5";
-        QTest::newRow("to no caret") << en << "to" << "it's" << "it's";
-        QTest::newRow("to caret alone") << en << "to" << "^" << "";
-        QTest::newRow("to comma") << de << "to" << "^3'75" << "3,75";
-        QTest::newRow("int grouped") << en << "int" << "^1234'9" << "1,234";
-        QTest::newRow("int floor negative") << en << "int" << "^-2'5" << "-3";
-        QTest::newRow("int text") << en << "int" << "abc" << "abc";
-        QTest::newRow("dec en") << en << "dec" << "^1234'5" << "1,234.50";
-        QTest::newRow("dec de") << de << "dec" << "^1234'5" << "1.234,50";
-        QTest::newRow("dec text") << de << "dec" << "N/A" << "N/A";
+        QTest::newRow("from empty") << en << "from"
+                                    << ""
+                                    << "";
+        QTest::newRow("from True") << en << "from"
+                                   << "True"
+                                   << "True";
+        QTest::newRow("from 100") << en << "from"
+                                  << "100"
+                                  << "^100";
+        QTest::newRow("from -0.5") << en << "from"
+                                   << "-0.5"
+                                   << "^-0'5";
+        QTest::newRow("from 0.5 comma") << de << "from"
+                                        << "0.5"
+                                        << "0.5";
+        QTest::newRow("from 0,5 comma") << de << "from"
+                                        << "0,5"
+                                        << "^0'5";
+        QTest::newRow("to no caret") << en << "to"
+                                     << "it's"
+                                     << "it's";
+        QTest::newRow("to caret alone") << en << "to"
+                                        << "^"
+                                        << "";
+        QTest::newRow("to comma") << de << "to"
+                                  << "^3'75"
+                                  << "3,75";
+        QTest::newRow("int grouped") << en << "int"
+                                     << "^1234'9"
+                                     << "1,234";
+        QTest::newRow("int floor negative") << en << "int"
+                                            << "^-2'5"
+                                            << "-3";
+        QTest::newRow("int text") << en << "int"
+                                  << "abc"
+                                  << "abc";
+        QTest::newRow("dec en") << en << "dec"
+                                << "^1234'5"
+                                << "1,234.50";
+        QTest::newRow("dec de") << de << "dec"
+                                << "^1234'5"
+                                << "1.234,50";
+        QTest::newRow("dec text") << de << "dec"
+                                  << "N/A"
+                                  << "N/A";
     }
     void localeConversions()
     {

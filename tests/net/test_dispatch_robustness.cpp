@@ -19,10 +19,10 @@ private Q_SLOTS:
         test::Client client;
         client.feed({"nstock#^3", "name#^1#A", "name#^2#B", "name#^3#C", "start"});
         std::mt19937 rng(20261212);
-        const QStringList pieces = {"",     "^1",    "^-1",  "^0",       "^3",    "^99999999999",
-                                    "^2'5", "^",     "abc",  "yes",      "no",    "^1%^2%^3",
-                                    "%%",   "^1'5%x", "1e400", "^-32769", "101",  "<ORBDELIM>",
-                                    "^1'5'5", "  ",   "True", "^65000",   "é€"};
+        const QStringList pieces = {"",       "^1",     "^-1",   "^0",      "^3",  "^99999999999",
+                                    "^2'5",   "^",      "abc",   "yes",     "no",  "^1%^2%^3",
+                                    "%%",     "^1'5%x", "1e400", "^-32769", "101", "<ORBDELIM>",
+                                    "^1'5'5", "  ",     "True",  "^65000",  "é€"};
         for (int round = 0; round < 30; ++round) {
             for (const std::string_view header : Dispatcher::headers()) {
                 QString message = QString::fromLatin1(header.data(), static_cast<qsizetype>(header.size()));

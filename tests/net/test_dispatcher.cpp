@@ -89,8 +89,9 @@ private Q_SLOTS:
         f.dispatcher.ProcessMessage("logout#2");
         f.dispatcher.ProcessMessage("exit#3");
         QCOMPARE(f.prompter.texts(),
-                 QStringList({"Invalid password.  Please re-enter the password and connect",
-                              "Unable to log in.  If trading ID's are restricted, please enter a valid ID and/or password"}));
+                 QStringList(
+                     {"Invalid password.  Please re-enter the password and connect",
+                      "Unable to log in.  If trading ID's are restricted, please enter a valid ID and/or password"}));
         QCOMPARE(refused.count(), 2);
         QCOMPARE(refused.at(0).at(0).toBool(), false);
         QCOMPARE(refused.at(1).at(0).toBool(), true);

@@ -14,14 +14,17 @@ using orb::test::Client;
 
 namespace {
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
 
 // Three securities, this trader is "me", security 1 selected.
 void open(Client& c)
 {
     c.state().session.tradingName = QStringLiteral("me");
-    c.feed({"nstock#3", "name#1#Alpha", "name#2#Beta", "name#3#Gamma", "mktmak#1#0", "mktmak#2#0",
-            "mktmak#3#0", "periodtrial#1#1#100", "time#90", "start"});
+    c.feed({"nstock#3", "name#1#Alpha", "name#2#Beta", "name#3#Gamma", "mktmak#1#0", "mktmak#2#0", "mktmak#3#0",
+            "periodtrial#1#1#100", "time#90", "start"});
 }
 
 QString cellText(QTableWidget* grid, int r, int c)
@@ -41,10 +44,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("own best bid") << "bid#2#^10'5%^10#^5%^3#me%bob" << "lblBid_2" << "10.5/5*";
-        QTest::newRow("someone else's best bid") << "bid#2#^10'5%^10#^5%^3#bob%me" << "lblBid_2" << "10.5/5";
-        QTest::newRow("own best ask") << "ask#3#^11#^2#me" << "lblAsk_3" << "11/2*";
-        QTest::newRow("empty book") << "bid#2###" << "lblBid_2" << "";
+        QTest::newRow("own best bid") << "bid#2#^10'5%^10#^5%^3#me%bob"
+                                      << "lblBid_2"
+                                      << "10.5/5*";
+        QTest::newRow("someone else's best bid") << "bid#2#^10'5%^10#^5%^3#bob%me"
+                                                 << "lblBid_2"
+                                                 << "10.5/5";
+        QTest::newRow("own best ask") << "ask#3#^11#^2#me"
+                                      << "lblAsk_3"
+                                      << "11/2*";
+        QTest::newRow("empty book") << "bid#2###"
+                                    << "lblBid_2"
+                                    << "";
     }
     void bestOrderMark()
     {
@@ -248,9 +259,9 @@ private Q_SLOTS:
             for (int col = 0; col < 3; ++col) {
                 QTableWidgetItem* item = grid->item(r, col);
                 QCOMPARE(item->background().color(), colours[static_cast<std::size_t>(level - 1)]);
-                QVERIFY2(item->data(Qt::AccessibleTextRole).toString().endsWith(
-                             QStringLiteral("price level %1").arg(level)),
-                         qPrintable(item->data(Qt::AccessibleTextRole).toString()));
+                QVERIFY2(
+                    item->data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral("price level %1").arg(level)),
+                    qPrintable(item->data(Qt::AccessibleTextRole).toString()));
             }
         }
     }
@@ -280,8 +291,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("secondPrice");
         QTest::addColumn<QString>("shownSecond");
         QTest::addColumn<QString>("label");
-        QTest::newRow("point") << QLocale::c() << "10.25" << "10.25" << "10.5/5";
-        QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany) << "10,25" << "10,25" << "10,5/5";
+        QTest::newRow("point") << QLocale::c() << "10.25"
+                               << "10.25"
+                               << "10.5/5";
+        QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany) << "10,25"
+                               << "10,25"
+                               << "10,5/5";
     }
     void booksReadTheSameUnderAnyDecimalMark()
     {

@@ -42,8 +42,11 @@ struct Desk {
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    template <typename W = QWidget>
-    W* control(const QString& name) { return c.control<W>(name); }
+    template<typename W = QWidget>
+    W* control(const QString& name)
+    {
+        return c.control<W>(name);
+    }
 
     void type(const QString& box, const QString& text)
     {
@@ -85,29 +88,47 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QStringList>("told");
         const QStringList none;
-        QTest::newRow("bid") << "cmdBid" << "10.25" << "3" << QStringList{"bid#^1#^10'25#^3#False"} << none;
-        QTest::newRow("ask") << "cmdAsk" << "11" << "2" << QStringList{"ask#^1#^11#^2#False"} << none;
-        QTest::newRow("price of exactly 25000") << "cmdBid" << "25000" << "1"
-                                                << QStringList{"bid#^1#^25000#^1#False"} << none;
-        QTest::newRow("price above 25000") << "cmdBid" << "25000.01" << "1" << none
-                                           << QStringList{"The maximum price you can enter is 25000"};
-        QTest::newRow("quantity at the maximum") << "cmdAsk" << "11" << "25000"
-                                                 << QStringList{"ask#^1#^11#^25000#False"} << none;
-        QTest::newRow("quantity above the maximum") << "cmdAsk" << "11" << "25001" << none
-                                                    << QStringList{"The maximum quantity you can enter is 25000"};
-        QTest::newRow("no price") << "cmdBid" << "" << "1" << none
-                                  << QStringList{"Please enter a valid quote and quantity"};
-        QTest::newRow("text for quantity") << "cmdBid" << "10" << "ten" << none
-                                           << QStringList{"Please enter a valid quote and quantity"};
-        QTest::newRow("limit buy") << "cmdBuy" << "10.5" << "2" << QStringList{"buy#^1#^10'5#^2#False"} << none;
-        QTest::newRow("market buy takes the best ask") << "cmdBuy" << "" << "2"
-                                                       << QStringList{"buy#^1#^10'5#^2#False"} << none;
-        QTest::newRow("market sell takes the best bid") << "cmdSell" << "" << "1"
-                                                        << QStringList{"sell#^1#^10#^1#False"} << none;
-        QTest::newRow("zero quantity") << "cmdSell" << "" << "0" << none
-                                       << QStringList{"Please enter a valid quantity"};
-        QTest::newRow("over the maximum") << "cmdBuy" << "" << "25001" << none
-                                          << QStringList{"The maximum quantity you can transact at one time is 25000"};
+        QTest::newRow("bid") << "cmdBid"
+                             << "10.25"
+                             << "3" << QStringList{"bid#^1#^10'25#^3#False"} << none;
+        QTest::newRow("ask") << "cmdAsk"
+                             << "11"
+                             << "2" << QStringList{"ask#^1#^11#^2#False"} << none;
+        QTest::newRow("price of exactly 25000") << "cmdBid"
+                                                << "25000"
+                                                << "1" << QStringList{"bid#^1#^25000#^1#False"} << none;
+        QTest::newRow("price above 25000") << "cmdBid"
+                                           << "25000.01"
+                                           << "1" << none << QStringList{"The maximum price you can enter is 25000"};
+        QTest::newRow("quantity at the maximum") << "cmdAsk"
+                                                 << "11"
+                                                 << "25000" << QStringList{"ask#^1#^11#^25000#False"} << none;
+        QTest::newRow("quantity above the maximum")
+            << "cmdAsk"
+            << "11"
+            << "25001" << none << QStringList{"The maximum quantity you can enter is 25000"};
+        QTest::newRow("no price") << "cmdBid"
+                                  << ""
+                                  << "1" << none << QStringList{"Please enter a valid quote and quantity"};
+        QTest::newRow("text for quantity") << "cmdBid"
+                                           << "10"
+                                           << "ten" << none << QStringList{"Please enter a valid quote and quantity"};
+        QTest::newRow("limit buy") << "cmdBuy"
+                                   << "10.5"
+                                   << "2" << QStringList{"buy#^1#^10'5#^2#False"} << none;
+        QTest::newRow("market buy takes the best ask") << "cmdBuy"
+                                                       << ""
+                                                       << "2" << QStringList{"buy#^1#^10'5#^2#False"} << none;
+        QTest::newRow("market sell takes the best bid") << "cmdSell"
+                                                        << ""
+                                                        << "1" << QStringList{"sell#^1#^10#^1#False"} << none;
+        QTest::newRow("zero quantity") << "cmdSell"
+                                       << ""
+                                       << "0" << none << QStringList{"Please enter a valid quantity"};
+        QTest::newRow("over the maximum")
+            << "cmdBuy"
+            << ""
+            << "25001" << none << QStringList{"The maximum quantity you can transact at one time is 25000"};
     }
     void limitOrders()
     {
@@ -217,14 +238,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QString>("quantityAfter");
-        QTest::newRow("raise the best bid by .01") << "cmdRaiseBid_0" << "" << "" << QStringList{"bid#^1#^10'01#^1#"}
-                                                   << "1";
-        QTest::newRow("raise by 0.1") << "cmdRaiseBid_1" << "" << "3" << QStringList{"bid#^1#^10'1#^3#"} << "3";
-        QTest::newRow("raise a typed price by 1") << "cmdRaiseBid_2" << "7.5" << "2.6"
-                                                  << QStringList{"bid#^1#^8'5#^3#"} << "3";
-        QTest::newRow("lower the best ask by 0.01") << "cmdLowerAsk_0" << "" << "" << QStringList{"ask#^1#^10'49#^1#"}
-                                                    << "1";
-        QTest::newRow("lower by 1") << "cmdLowerAsk_2" << "" << "" << QStringList{"ask#^1#^9'5#^1#"} << "1";
+        QTest::newRow("raise the best bid by .01") << "cmdRaiseBid_0"
+                                                   << ""
+                                                   << "" << QStringList{"bid#^1#^10'01#^1#"} << "1";
+        QTest::newRow("raise by 0.1") << "cmdRaiseBid_1"
+                                      << ""
+                                      << "3" << QStringList{"bid#^1#^10'1#^3#"} << "3";
+        QTest::newRow("raise a typed price by 1") << "cmdRaiseBid_2"
+                                                  << "7.5"
+                                                  << "2.6" << QStringList{"bid#^1#^8'5#^3#"} << "3";
+        QTest::newRow("lower the best ask by 0.01") << "cmdLowerAsk_0"
+                                                    << ""
+                                                    << "" << QStringList{"ask#^1#^10'49#^1#"} << "1";
+        QTest::newRow("lower by 1") << "cmdLowerAsk_2"
+                                    << ""
+                                    << "" << QStringList{"ask#^1#^9'5#^1#"} << "1";
     }
     void raiseAndLower()
     {
@@ -277,18 +305,18 @@ private Q_SLOTS:
                                         << none;
         QTest::newRow("sell to the bid") << none << "imTakeBid_1" << left << QStringList{"sell#^1#^10#^1#False"}
                                          << none;
-        QTest::newRow("take ask selects first") << QStringList{"ask#2#^20#^1#cat"} << "imTakeAsk_2" << left
-                                                << QStringList{"buy#^2#^20#^1#False"} << none;
-        QTest::newRow("raise bid by the tick") << none << "imBidUp_1" << left << QStringList{"bid#^1#^10'1#^1#"}
-                                               << none;
+        QTest::newRow("take ask selects first")
+            << QStringList{"ask#2#^20#^1#cat"} << "imTakeAsk_2" << left << QStringList{"buy#^2#^20#^1#False"} << none;
+        QTest::newRow("raise bid by the tick")
+            << none << "imBidUp_1" << left << QStringList{"bid#^1#^10'1#^1#"} << none;
         QTest::newRow("right click clears then raises")
             << none << "imBidUp_1" << right << QStringList{"clearbid#^1###", "bid#^1#^10'1#^1#"} << none;
         QTest::newRow("right click on the ask side")
             << none << "imAskDown_1" << right << QStringList{"clearask#^1###", "ask#^1#^10'4#^1#"} << none;
         QTest::newRow("margin buy") << none << "imMarginBuy_1" << left << QStringList{"marginbuy#^1#^10'5#^1#False"}
                                     << none;
-        QTest::newRow("margin sell") << none << "imMarginSell_1" << left
-                                     << QStringList{"marginsell#^1#^10#^1#False"} << none;
+        QTest::newRow("margin sell") << none << "imMarginSell_1" << left << QStringList{"marginsell#^1#^10#^1#False"}
+                                     << none;
         QTest::newRow("header row") << none << "imTakeAsk_0" << left << none << none;
         QTest::newRow("right click on take ask") << none << "imTakeAsk_1" << right << none << none;
         QTest::newRow("signals off") << QStringList{"handsignals#no"} << "imTakeAsk_1" << left << none << none;
@@ -304,11 +332,11 @@ private Q_SLOTS:
         QTest::newRow("not permitted to sell")
             << QStringList{"mktmak#1#6"} << "imTakeBid_1" << left << none
             << QStringList{"You are not permitted to sell this security by hitting the bid"};
-        QTest::newRow("not permitted to margin buy") << QStringList{"mktmak#1#2", "mktmak#1#7"} << "imMarginBuy_1"
-                                                     << left << none
-                                                     << QStringList{"You are not permitted to buy this security"};
-        QTest::newRow("not permitted to margin sell") << QStringList{"mktmak#1#6"} << "imMarginSell_1" << left
-                                                      << none << QStringList{"You are not permitted to sell this security"};
+        QTest::newRow("not permitted to margin buy")
+            << QStringList{"mktmak#1#2", "mktmak#1#7"} << "imMarginBuy_1" << left << none
+            << QStringList{"You are not permitted to buy this security"};
+        QTest::newRow("not permitted to margin sell") << QStringList{"mktmak#1#6"} << "imMarginSell_1" << left << none
+                                                      << QStringList{"You are not permitted to sell this security"};
         QTest::newRow("not permitted to bid") << QStringList{"mktmak#1#5"} << "imBidUp_1" << left << none
                                               << QStringList{"You are not permitted to bid for this security"};
         QTest::newRow("not permitted to ask")
@@ -335,19 +363,19 @@ private Q_SLOTS:
     {
         Desk d;
         d.enter("12", "");
-        d.rowClick("imTakeAsk_2");   // security 2 has no ask: refused, but selected
+        d.rowClick("imTakeAsk_2");  // security 2 has no ask: refused, but selected
         QCOMPARE(d.told(), QStringList{"There is no valid ask"});
         QCOMPARE(int(d.c.state().window.curSec), 2);
         QCOMPARE(d.box("txtPrice"), QStringLiteral("12"));
         QCOMPARE(d.box("txtQty"), QStringLiteral("1"));
         d.c.feed({"mktmak#2#6"});
         d.enter("12", "");
-        d.rowClick("imTakeBid_2");   // not permitted: the selection left the box empty
+        d.rowClick("imTakeBid_2");  // not permitted: the selection left the box empty
         QCOMPARE(d.box("txtPrice"), QString());
         d.c.feed({"margin#2#no#"});
         d.rowClick("imMarginSell_1");
         QCOMPARE(int(d.c.state().window.curSec), 1);
-        d.rowClick("imMarginSell_2");   // refused by its tag, still selects
+        d.rowClick("imMarginSell_2");  // refused by its tag, still selects
         QCOMPARE(int(d.c.state().window.curSec), 2);
         QCOMPARE(d.peer.take(), QStringList{"marginsell#^1#^10#^1#False"});
     }
@@ -435,11 +463,10 @@ private Q_SLOTS:
         d.rowClick("lblName_2");
         PrivateTradeSetup seen;
         int shown = 0;
-        QObject::connect(&d.c.session.tradingWindow(), &frmRazidi::privateTradeWanted,
-                         [&](const PrivateTradeSetup& s) {
-                             seen = s;
-                             ++shown;
-                         });
+        QObject::connect(&d.c.session.tradingWindow(), &frmRazidi::privateTradeWanted, [&](const PrivateTradeSetup& s) {
+            seen = s;
+            ++shown;
+        });
         QVERIFY(d.control("cmdPrivateTrade")->isEnabled());
         d.click("cmdPrivateTrade");
         QCOMPARE(shown, 1);
@@ -455,12 +482,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("Enter in the quantity box bids") << "txtQty" << int(Qt::Key_Return) << 0
-                                                        << QStringList{"bid#^1#^10'2#^3#False"};
+        QTest::newRow("Enter in the quantity box bids")
+            << "txtQty" << int(Qt::Key_Return) << 0 << QStringList{"bid#^1#^10'2#^3#False"};
         QTest::newRow("keypad Enter") << "txtQty" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
                                       << QStringList{"bid#^1#^10'2#^3#False"};
-        QTest::newRow("Shift+Enter asks") << "txtQty" << int(Qt::Key_Return) << int(Qt::ShiftModifier)
-                                          << QStringList{"ask#^1#^10'2#^3#False"};
+        QTest::newRow("Shift+Enter asks")
+            << "txtQty" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QStringList{"ask#^1#^10'2#^3#False"};
         QTest::newRow("buy at ask") << "txtPrice" << int(Qt::Key_B) << int(Qt::ControlModifier)
                                     << QStringList{"buy#^1#^10'2#^3#False"};
         QTest::newRow("sell to bid") << "txtPrice" << int(Qt::Key_S) << int(Qt::ControlModifier)
@@ -492,7 +519,7 @@ private Q_SLOTS:
     void keysRefusedLikeTheButtons()
     {
         Desk d;
-        d.c.feed({"mktmak#1#2"});   // buy and sell only
+        d.c.feed({"mktmak#1#2"});  // buy and sell only
         d.showWindow();
         d.rowClick("lblName_1");
         d.enter("10.2", "3");
@@ -532,9 +559,9 @@ private Q_SLOTS:
         QStringList actions;
         for (int r = 0; r < sheet->rowCount(); ++r)
             actions << sheet->item(r, 1)->text();
-        for (const char* expected : {"Submit Bid", "Submit Ask", "Buy at Ask", "Sell to Bid", "Buy on margin",
-                                     "Sell on margin", "Raise Bid", "Lower Ask", "Clear All", "Next security",
-                                     "Previous security"})
+        for (const char* expected :
+             {"Submit Bid", "Submit Ask", "Buy at Ask", "Sell to Bid", "Buy on margin", "Sell on margin", "Raise Bid",
+              "Lower Ask", "Clear All", "Next security", "Previous security"})
             QVERIFY2(!actions.filter(QLatin1String(expected)).isEmpty(), expected);
     }
 };

@@ -18,16 +18,25 @@ using orb::test::Client;
 
 namespace {
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
 
 void open(Client& c, int securities = 2)
 {
     c.feed({"nstock#" + QString::number(securities), "name#1#Alpha", "name#2#Beta", "mktmak#2#0"});
 }
 
-void select(Client& c, int i) { QTest::mouseClick(c.control(QStringLiteral("lblName_%1").arg(i)), Qt::LeftButton); }
+void select(Client& c, int i)
+{
+    QTest::mouseClick(c.control(QStringLiteral("lblName_%1").arg(i)), Qt::LeftButton);
+}
 
-bool enabled(Client& c, const QString& name) { return c.control(name)->isEnabled(); }
+bool enabled(Client& c, const QString& name)
+{
+    return c.control(name)->isEnabled();
+}
 
 QString headers(Client& c, const QString& grid)
 {
@@ -59,19 +68,18 @@ private Q_SLOTS:
                                  << false;
         QTest::newRow("askonly") << 5 << "You can only submit asks for this security" << false << true << false
                                  << false;
-        QTest::newRow("buyonly") << 6 << "You can only buy this security from asks" << false << false << true
-                                 << false;
+        QTest::newRow("buyonly") << 6 << "You can only buy this security from asks" << false << false << true << false;
         QTest::newRow("sellonly") << 7 << "You can only sell this security from bids" << false << false << false
                                   << true;
         QTest::newRow("bidbuy") << 8 << "You cannot sell or submit asks for this security" << true << false << true
                                 << false;
-        QTest::newRow("asksell") << 9 << "You cannot buy or submit bids for this security" << false << true
-                                 << false << true;
+        QTest::newRow("asksell") << 9 << "You cannot buy or submit bids for this security" << false << true << false
+                                 << true;
         QTest::newRow("none") << 3 << "You cannot trade this security" << false << false << false << false;
         QTest::newRow("market maker") << 101 << "You are a market maker for this security" << true << true << false
                                       << false;
-        QTest::newRow("orders to market makers") << 102 << "You can submit buy and sell orders for this security"
-                                                 << true << true << false << false;
+        QTest::newRow("orders to market makers")
+            << 102 << "You can submit buy and sell orders for this security" << true << true << false << false;
     }
     void permissionTable()
     {
@@ -84,7 +92,7 @@ private Q_SLOTS:
         Client c;
         open(c);
         c.feed({QStringLiteral("mktmak#1#%1").arg(code)});
-        select(c, 2);   // a selection with every button on comes first
+        select(c, 2);  // a selection with every button on comes first
         select(c, 1);
         QCOMPARE(c.shown("lblSecNameRight", "toolTip"), toolTip);
         QCOMPARE(enabled(c, "cmdBid"), bid);
@@ -106,8 +114,8 @@ private Q_SLOTS:
         QVERIFY(enabled(c, "cmdCashout") && enabled(c, "cmdExercise"));
         c.feed({"suspend"});
         QCOMPARE(c.shown("lblSecNameRight", "toolTip"), QStringLiteral("Trading is halted"));
-        for (const QString name : {"cmdBid", "cmdAsk", "cmdBuy", "cmdSell", "cmdTransfer", "cmdCashout",
-                                   "cmdExercise", "cmdRaiseBid_0", "cmdRaiseBid_2", "cmdLowerAsk_1"})
+        for (const QString name : {"cmdBid", "cmdAsk", "cmdBuy", "cmdSell", "cmdTransfer", "cmdCashout", "cmdExercise",
+                                   "cmdRaiseBid_0", "cmdRaiseBid_2", "cmdLowerAsk_1"})
             QVERIFY2(!enabled(c, name), qPrintable(name));
         c.feed({"unsuspend"});
         QCOMPARE(c.shown("lblSecNameRight", "toolTip"), QStringLiteral("You are a market maker for this security"));
@@ -120,7 +128,8 @@ private Q_SLOTS:
         open(c);
         c.feed({"mktmak#1#101"});
         select(c, 1);
-        QCOMPARE(c.shown("grdBid", "toolTip"), QStringLiteral("Double click on an order in the book to fill it (sell)"));
+        QCOMPARE(c.shown("grdBid", "toolTip"),
+                 QStringLiteral("Double click on an order in the book to fill it (sell)"));
         QCOMPARE(c.shown("grdAsk", "toolTip"), QStringLiteral("Double click on an order in the book to fill it (buy)"));
         QCOMPARE(headers(c, "grdBid"), QStringLiteral("Bid|Bid Qty|Bid ID"));
         select(c, 2);

@@ -21,7 +21,8 @@ namespace {
 
 constexpr double kSameMethod = 1e-6;
 
-std::array<double, ORBOP_PR_SIZE> prOf(const OptionCase& c, double vol) {
+std::array<double, ORBOP_PR_SIZE> prOf(const OptionCase& c, double vol)
+{
     std::array<double, ORBOP_PR_SIZE> pr{};
     pr[ORBOP_PR_SPOT] = c.spot;
     pr[ORBOP_PR_VOL] = vol;
@@ -32,7 +33,8 @@ std::array<double, ORBOP_PR_SIZE> prOf(const OptionCase& c, double vol) {
     return pr;
 }
 
-std::array<double, ORBOP_RES_SIZE> binomial(const OptionCase& c, int steps, double vol) {
+std::array<double, ORBOP_RES_SIZE> binomial(const OptionCase& c, int steps, double vol)
+{
     std::array<double, ORBOP_RES_SIZE> res{};
     const auto pr = prOf(c, vol);
     const double price = c.type == QL::Option::Call ? amcall(int16_t(steps), pr.data(), res.data())
@@ -41,7 +43,8 @@ std::array<double, ORBOP_RES_SIZE> binomial(const OptionCase& c, int steps, doub
     return res;
 }
 
-std::array<double, ORBOP_RES_SIZE> trinomialValues(const OptionCase& c, int steps) {
+std::array<double, ORBOP_RES_SIZE> trinomialValues(const OptionCase& c, int steps)
+{
     std::array<double, ORBOP_RES_SIZE> res{};
     const auto pr = prOf(c, c.vol);
     EXPECT_EQ(CallTrino(c.cp(), pr.data(), ORBOP_TRINO_PRICE, 0.0, int16_t(steps), res.data()), 0)
@@ -51,7 +54,8 @@ std::array<double, ORBOP_RES_SIZE> trinomialValues(const OptionCase& c, int step
 
 // The BAW price at the same r T, q T and sigma^2 T as maturity T (1 + e): the approximation
 // depends on T only through these, so maturity bumps need no new dates.
-double qlBawAtScaledMaturity(const OptionCase& c, double e) {
+double qlBawAtScaledMaturity(const OptionCase& c, double e)
+{
     OptionCase scaled = c;
     scaled.rate *= 1.0 + e;
     scaled.yield *= 1.0 + e;
@@ -62,7 +66,8 @@ double qlBawAtScaledMaturity(const OptionCase& c, double e) {
 // QuantLib's lattice engine skips the payoff at maturity when (T / n) * n falls an ulp below T in
 // floating point (the library steers its own maturity clear of that); QuantLib is the reference
 // only for step counts whose grid ends on T.
-int stepsOnGrid(double T, int steps) {
+int stepsOnGrid(double T, int steps)
+{
     while ((T / steps) * steps != T)
         ++steps;
     return steps;
@@ -71,13 +76,15 @@ int stepsOnGrid(double T, int steps) {
 // Deep in the money an American option can be worth exactly its exercise value over a range of
 // volatilities; there an implied volatility is any one that gives the price. (Searches stop within
 // about 1e-6 in volatility, so a found volatility reprices to about 1e-4.)
-bool volatilityMatters(const OptionCase& c, double price) {
+bool volatilityMatters(const OptionCase& c, double price)
+{
     return price > intrinsic(c) + 0.01;
 }
 
-class OptionLibrary : public ::testing::TestWithParam<OptionCase> {};
+class OptionLibrary : public ::testing::TestWithParam<OptionCase> { };
 
-TEST_P(OptionLibrary, EuropeanMatchesQuantLibAnalyticEngine) {
+TEST_P(OptionLibrary, EuropeanMatchesQuantLibAnalyticEngine)
+{
     const OptionCase c = GetParam();
     QlMarket market(c);
     QL::VanillaOption o = market.european();
@@ -90,22 +97,21 @@ TEST_P(OptionLibrary, EuropeanMatchesQuantLibAnalyticEngine) {
     EXPECT_STREQ(orbopLastMessage(), "");
 }
 
-TEST_P(OptionLibrary, ImpliedVolatilityRecoversQuantLibVolatility) {
+TEST_P(OptionLibrary, ImpliedVolatilityRecoversQuantLibVolatility)
+{
     const OptionCase c = GetParam();
     QlMarket market(c);
     QL::VanillaOption o = market.european();
     const double price = o.NPV();
-    const double v =
-        impvol(c.cp(), c.rate, c.years(), c.strike, c.spot, 0.15, 1e-8, price, c.yield, 100);
+    const double v = impvol(c.cp(), c.rate, c.years(), c.strike, c.spot, 0.15, 1e-8, price, c.yield, 100);
     EXPECT_NEAR(v, c.vol, 1e-6) << orbopLastMessage();
     EXPECT_NEAR(v, o.impliedVolatility(price, market.process, 1e-8, 100), 1e-6);
     // The calculator's own arguments: accuracy 1E-05, 100 iterations.
-    EXPECT_NEAR(
-        impvol(c.cp(), c.rate, c.years(), c.strike, c.spot, 0.15, 1e-5, price, c.yield, 100), c.vol,
-        1e-4);
+    EXPECT_NEAR(impvol(c.cp(), c.rate, c.years(), c.strike, c.spot, 0.15, 1e-5, price, c.yield, 100), c.vol, 1e-4);
 }
 
-TEST_P(OptionLibrary, BaroneAdesiWhaleyMatchesQuantLib) {
+TEST_P(OptionLibrary, BaroneAdesiWhaleyMatchesQuantLib)
+{
     const OptionCase c = GetParam();
     QlMarket market(c);
     QL::VanillaOption o = market.baw();
@@ -125,34 +131,28 @@ TEST_P(OptionLibrary, BaroneAdesiWhaleyMatchesQuantLib) {
     market.vol->setValue(c.vol - hv);
     const double volDown = o.NPV();
     market.vol->setValue(c.vol);
-    const double thetaRef =
-        -(qlBawAtScaledMaturity(c, e) - qlBawAtScaledMaturity(c, -e)) / (2.0 * e * T);
+    const double thetaRef = -(qlBawAtScaledMaturity(c, e) - qlBawAtScaledMaturity(c, -e)) / (2.0 * e * T);
 
-    expectClose(bawdel(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), (up - down) / (2 * hs),
-                kSameMethod);
-    expectClose(bawgam(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield),
-                (up - 2 * price + down) / (hs * hs), 1e-5, 1e-7);
-    expectClose(bawvega(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield),
-                (volUp - volDown) / (2 * hv), kSameMethod, 1e-7);
-    expectClose(bawtheta(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), thetaRef, 1e-5,
+    expectClose(bawdel(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), (up - down) / (2 * hs), kSameMethod);
+    expectClose(bawgam(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), (up - 2 * price + down) / (hs * hs), 1e-5,
                 1e-7);
+    expectClose(bawvega(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), (volUp - volDown) / (2 * hv), kSameMethod,
+                1e-7);
+    expectClose(bawtheta(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), thetaRef, 1e-5, 1e-7);
 
     // Where early exercise never pays (a call without yield) the approximation is Black-Scholes,
     // and the differences converge to the analytic greeks.
     if (c.type == QL::Option::Call && c.yield == 0.0) {
         QL::VanillaOption eu = market.european();
-        expectClose(bawdel(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.delta(), 1e-6,
-                    1e-8);
-        expectClose(bawgam(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.gamma(), 1e-4,
-                    1e-7);
-        expectClose(bawvega(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.vega(), 1e-6,
-                    1e-6);
-        expectClose(bawtheta(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.theta(), 1e-6,
-                    1e-6);
+        expectClose(bawdel(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.delta(), 1e-6, 1e-8);
+        expectClose(bawgam(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.gamma(), 1e-4, 1e-7);
+        expectClose(bawvega(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.vega(), 1e-6, 1e-6);
+        expectClose(bawtheta(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield), eu.theta(), 1e-6, 1e-6);
     }
 }
 
-TEST_P(OptionLibrary, BawImpliedVolatilityRoundTrips) {
+TEST_P(OptionLibrary, BawImpliedVolatilityRoundTrips)
+{
     const OptionCase c = GetParam();
     const double price = QlMarket(c).baw().NPV();
     const double v = bawvol(c.cp(), c.spot, c.rate, c.years(), c.strike, 0.15, c.yield, price);
@@ -163,7 +163,8 @@ TEST_P(OptionLibrary, BawImpliedVolatilityRoundTrips) {
     }
 }
 
-TEST_P(OptionLibrary, BinomialMatchesQuantLibCrr) {
+TEST_P(OptionLibrary, BinomialMatchesQuantLibCrr)
+{
     const OptionCase c = GetParam();
     for (int wanted : {2, 100, 500}) {
         const int steps = stepsOnGrid(c.years(), wanted);
@@ -181,12 +182,12 @@ TEST_P(OptionLibrary, BinomialMatchesQuantLibCrr) {
     }
 }
 
-TEST_P(OptionLibrary, BinomialImpliedVolatilityRoundTrips) {
+TEST_P(OptionLibrary, BinomialImpliedVolatilityRoundTrips)
+{
     const OptionCase c = GetParam();
     const int steps = stepsOnGrid(c.years(), 100);
     const double price = QlMarket(c).crr(steps).NPV();
-    const double v =
-        binvol(c.cp(), int16_t(steps), c.spot, c.strike, 0.15, c.rate, c.years(), c.yield, price);
+    const double v = binvol(c.cp(), int16_t(steps), c.spot, c.strike, 0.15, c.rate, c.years(), c.yield, price);
     ASSERT_GT(v, 0.0) << orbopLastMessage();
     EXPECT_NEAR(binomial(c, steps, v)[ORBOP_RES_PRICE], price, 1e-4);
     if (volatilityMatters(c, price)) {
@@ -194,42 +195,40 @@ TEST_P(OptionLibrary, BinomialImpliedVolatilityRoundTrips) {
     }
 }
 
-TEST_P(OptionLibrary, FiniteDifferencesConvergeToQuantLib) {
+TEST_P(OptionLibrary, FiniteDifferencesConvergeToQuantLib)
+{
     const OptionCase c = GetParam();
     const double fine = QlMarket(c).finiteDifferences(800, 800).NPV();
     const double top = 4.0 * std::max(c.spot, c.strike);
-    const double coarse =
-        findif(c.cp(), c.rate, c.years(), c.strike, c.spot, c.vol, c.yield, 50, 50, top);
-    const double finer =
-        findif(c.cp(), c.rate, c.years(), c.strike, c.spot, c.vol, c.yield, 400, 400, top);
+    const double coarse = findif(c.cp(), c.rate, c.years(), c.strike, c.spot, c.vol, c.yield, 50, 50, top);
+    const double finer = findif(c.cp(), c.rate, c.years(), c.strike, c.spot, c.vol, c.yield, 400, 400, top);
     EXPECT_NEAR(finer, fine, 5e-3) << orbopLastMessage();
     EXPECT_LE(std::fabs(finer - fine), std::fabs(coarse - fine) + 1e-4);
 }
 
-TEST_P(OptionLibrary, FiniteDifferenceImpliedVolatilityRoundTrips) {
+TEST_P(OptionLibrary, FiniteDifferenceImpliedVolatilityRoundTrips)
+{
     const OptionCase c = GetParam();
     const double top = 3.0 * std::max(c.spot, c.strike);
-    const double price =
-        findif(c.cp(), c.rate, c.years(), c.strike, c.spot, c.vol, c.yield, 100, 100, top);
-    const double v = difvol(c.cp(), c.rate, c.years(), c.strike, c.spot, 0.15, c.yield, 100, 100,
-                            top, price, 100, 1e-7);
+    const double price = findif(c.cp(), c.rate, c.years(), c.strike, c.spot, c.vol, c.yield, 100, 100, top);
+    const double v =
+        difvol(c.cp(), c.rate, c.years(), c.strike, c.spot, 0.15, c.yield, 100, 100, top, price, 100, 1e-7);
     ASSERT_GT(v, 0.0) << orbopLastMessage();
-    EXPECT_NEAR(findif(c.cp(), c.rate, c.years(), c.strike, c.spot, v, c.yield, 100, 100, top),
-                price, 1e-4);
+    EXPECT_NEAR(findif(c.cp(), c.rate, c.years(), c.strike, c.spot, v, c.yield, 100, 100, top), price, 1e-4);
     if (volatilityMatters(c, price)) {
         EXPECT_NEAR(v, c.vol, 1e-6);
     }
 }
 
-TEST_P(OptionLibrary, TrinomialConvergesToQuantLib) {
+TEST_P(OptionLibrary, TrinomialConvergesToQuantLib)
+{
     const OptionCase c = GetParam();
     const double reference = QlMarket(c).leisenReimer(2001).NPV();
     const auto coarse = trinomialValues(c, 100);
     const auto fine = trinomialValues(c, 2000);
     // First order in the step: about 3e-3 / n per unit of sigma^2 T S at the money.
     EXPECT_NEAR(fine[ORBOP_RES_PRICE], reference, 2e-3 + 2e-4 * reference);
-    EXPECT_LE(std::fabs(fine[ORBOP_RES_PRICE] - reference),
-              std::fabs(coarse[ORBOP_RES_PRICE] - reference) + 5e-4);
+    EXPECT_LE(std::fabs(fine[ORBOP_RES_PRICE] - reference), std::fabs(coarse[ORBOP_RES_PRICE] - reference) + 5e-4);
 
     // Greeks against QuantLib's finite differences, whose theta comes from the time stepping and so
     // holds in the exercise region too (the lattice engines' theta assumes the option is held).
@@ -246,17 +245,16 @@ TEST_P(OptionLibrary, TrinomialConvergesToQuantLib) {
     const double up = fd.NPV();
     market.vol->setValue(c.vol - h);
     const double down = fd.NPV();
-    EXPECT_NEAR(fine[ORBOP_RES_VEGA], (up - down) / (2 * h),
-                0.01 * std::fabs((up - down) / (2 * h)) + 0.02);
+    EXPECT_NEAR(fine[ORBOP_RES_VEGA], (up - down) / (2 * h), 0.01 * std::fabs((up - down) / (2 * h)) + 0.02);
 }
 
-TEST_P(OptionLibrary, TrinomialImpliedVolatilityRoundTrips) {
+TEST_P(OptionLibrary, TrinomialImpliedVolatilityRoundTrips)
+{
     const OptionCase c = GetParam();
     const double price = trinomialValues(c, 200)[ORBOP_RES_PRICE];
     std::array<double, ORBOP_RES_SIZE> res{};
     const auto pr = prOf(c, 0.15);
-    ASSERT_EQ(CallTrino(c.cp(), pr.data(), ORBOP_TRINO_IMPLIED, price, 200, res.data()), 0)
-        << orbopLastMessage();
+    ASSERT_EQ(CallTrino(c.cp(), pr.data(), ORBOP_TRINO_IMPLIED, price, 200, res.data()), 0) << orbopLastMessage();
     OptionCase found = c;
     found.vol = res[ORBOP_RES_IMPLIED_VOL];
     EXPECT_NEAR(trinomialValues(found, 200)[ORBOP_RES_PRICE], price, 1e-4);
@@ -265,7 +263,8 @@ TEST_P(OptionLibrary, TrinomialImpliedVolatilityRoundTrips) {
     }
 }
 
-TEST_P(OptionLibrary, UpFactorSearchFindsQuantLibCrrVolatility) {
+TEST_P(OptionLibrary, UpFactorSearchFindsQuantLibCrrVolatility)
+{
     OptionCase c = GetParam();
     // The lattice's up probability (R - d) / (u - d) with R = e^(r dt) is QuantLib's CRR lattice up
     // to O(dt) terms only when there is no yield; the two converge together.
@@ -274,10 +273,9 @@ TEST_P(OptionLibrary, UpFactorSearchFindsQuantLibCrrVolatility) {
     const double dt = c.years() / steps;
     const double price = QlMarket(c).crr(steps).NPV();
     const double startU = std::exp(0.15 * std::sqrt(dt)), growth = std::exp(c.rate * dt);
-    const double u =
-        c.type == QL::Option::Call
-            ? cbinud(steps, c.spot, c.strike, startU, growth, c.years(), price, 0.001, 100, 1e-9)
-            : pbinud(steps, c.spot, c.strike, startU, growth, c.years(), price, 0.001, 100, 1e-9);
+    const double u = c.type == QL::Option::Call
+        ? cbinud(steps, c.spot, c.strike, startU, growth, c.years(), price, 0.001, 100, 1e-9)
+        : pbinud(steps, c.spot, c.strike, startU, growth, c.years(), price, 0.001, 100, 1e-9);
     ASSERT_GT(u, 0.0) << orbopLastMessage();
     // Deep in the money the option can be worth its exercise value over a range of volatilities.
     if (volatilityMatters(c, price)) {
@@ -288,7 +286,8 @@ TEST_P(OptionLibrary, UpFactorSearchFindsQuantLibCrrVolatility) {
 INSTANTIATE_TEST_SUITE_P(Grid, OptionLibrary, ::testing::ValuesIn(optionGrid()), caseName);
 
 // Reference values of the American put S=100 K=100 r=0.08 q=0 sigma=0.2, 90 days Actual/360.
-TEST(OptionLibraryReference, AmericanPutReferenceValues) {
+TEST(OptionLibraryReference, AmericanPutReferenceValues)
+{
     const double T = 90.0 / 360.0;
     EXPECT_NEAR(bsop(ORBOP_PUT, 0.08, T, 100, 100, 0.2, 0), 3.036848, 5e-7);
     EXPECT_NEAR(baw(ORBOP_PUT, 100, 0.08, T, 100, 0.2, 0), 3.220141, 5e-7);
@@ -299,17 +298,18 @@ TEST(OptionLibraryReference, AmericanPutReferenceValues) {
 }
 
 // The calculator's defaults: S 50, sigma 0.25, r 0.1, T 1, K 50, q 0.
-TEST(OptionLibraryReference, CalculatorDefaultsGiveBlackScholesCall) {
+TEST(OptionLibraryReference, CalculatorDefaultsGiveBlackScholesCall)
+{
     OptionCase c{QL::Option::Call, 50, 50, 0.1, 0.0, 0.25, 360};
     EXPECT_NEAR(bsop(ORBOP_CALL, 0.1, 1.0, 50, 50, 0.25, 0), QlMarket(c).european().NPV(), 1e-9);
 }
 
-TEST(OptionLibraryReference, OneStepBinomialIsTheOneStepCrrLattice) {
+TEST(OptionLibraryReference, OneStepBinomialIsTheOneStepCrrLattice)
+{
     // u = e^(sigma sqrt T), QuantLib's CRR up probability, discount e^(-rT), early exercise.
     const double S = 100, K = 100, r = 0.08, q = 0.0, s = 0.2, T = 0.25;
     const double dx = s * std::sqrt(T), pu = 0.5 + 0.5 * (r - q - 0.5 * s * s) * T / dx;
-    const double up = std::max(K - S * std::exp(dx), 0.0),
-                 down = std::max(K - S * std::exp(-dx), 0.0);
+    const double up = std::max(K - S * std::exp(dx), 0.0), down = std::max(K - S * std::exp(-dx), 0.0);
     const double expected = std::max(K - S, std::exp(-r * T) * (pu * up + (1 - pu) * down));
     const double pr[ORBOP_PR_SIZE] = {S, s, r, T, K, q};
     double res[ORBOP_RES_SIZE] = {};
@@ -317,7 +317,8 @@ TEST(OptionLibraryReference, OneStepBinomialIsTheOneStepCrrLattice) {
     EXPECT_NEAR(res[ORBOP_RES_DELTA], (up - down) / (S * std::exp(dx) - S * std::exp(-dx)), 1e-12);
 }
 
-TEST(OptionLibraryReference, FiniteDifferenceGridEndsAtTheGivenMaximumPrice) {
+TEST(OptionLibraryReference, FiniteDifferenceGridEndsAtTheGivenMaximumPrice)
+{
     // A call priced on a grid topped just above the spot differs from one on a wide grid: the top
     // is used as given, not widened.
     const double narrow = findif(ORBOP_CALL, 0.05, 1.0, 100, 100, 0.3, 0.02, 100, 100, 110);
@@ -329,7 +330,8 @@ TEST(OptionLibraryReference, FiniteDifferenceGridEndsAtTheGivenMaximumPrice) {
 
 // --- The host's QuantLib settings -------------------------------------------------------------
 
-TEST(OptionLibraryHost, EvaluationDateOfTheHostIsKeptAndPricesAreNotZero) {
+TEST(OptionLibraryHost, EvaluationDateOfTheHostIsKeptAndPricesAreNotZero)
+{
     const QL::Date hostDate(7, QL::March, 2011);
     QL::Settings::instance().evaluationDate() = hostDate;
     EXPECT_GT(baw(ORBOP_PUT, 100, 0.08, 0.25, 100, 0.2, 0), 3.0);
@@ -340,7 +342,8 @@ TEST(OptionLibraryHost, EvaluationDateOfTheHostIsKeptAndPricesAreNotZero) {
     EXPECT_EQ(QL::Date(QL::Settings::instance().evaluationDate()), hostDate);
 }
 
-TEST(OptionLibraryHost, CallsFromSeveralThreadsAgree) {
+TEST(OptionLibraryHost, CallsFromSeveralThreadsAgree)
+{
     const double expected = baw(ORBOP_PUT, 100, 0.08, 0.25, 100, 0.2, 0);
     std::vector<std::thread> threads;
     std::atomic<int> wrong{0};
@@ -362,9 +365,10 @@ struct BadParams {
     std::array<double, ORBOP_PR_SIZE> pr;
 };
 
-class CheckOpParRefuses : public ::testing::TestWithParam<BadParams> {};
+class CheckOpParRefuses : public ::testing::TestWithParam<BadParams> { };
 
-TEST_P(CheckOpParRefuses, WithAMessage) {
+TEST_P(CheckOpParRefuses, WithAMessage)
+{
     const BadParams bad = GetParam();
     EXPECT_LT(CheckOpPar(nullptr, bad.pr.data()), 0);
     EXPECT_STRNE(orbopLastMessage(), "");
@@ -375,30 +379,27 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckOpParRefuses,
-    ::testing::Values(BadParams{"zero_spot", {0, 0.25, 0.1, 1, 50, 0}},
-                      BadParams{"negative_spot", {-50, 0.25, 0.1, 1, 50, 0}},
-                      BadParams{"zero_vol", {50, 0, 0.1, 1, 50, 0}},
-                      BadParams{"negative_vol", {50, -0.2, 0.1, 1, 50, 0}},
-                      BadParams{"huge_vol", {50, 25, 0.1, 1, 50, 0}},
-                      BadParams{"zero_maturity", {50, 0.25, 0.1, 0, 50, 0}},
-                      BadParams{"negative_maturity", {50, 0.25, 0.1, -1, 50, 0}},
-                      BadParams{"long_maturity", {50, 0.25, 0.1, 250, 50, 0}},
-                      BadParams{"zero_strike", {50, 0.25, 0.1, 1, 0, 0}},
-                      BadParams{"rate_in_percent", {50, 0.25, 10, 1, 50, 0}},
-                      BadParams{"yield_in_percent", {50, 0.25, 0.1, 1, 50, -5}},
-                      BadParams{"nan_spot", {kNaN, 0.25, 0.1, 1, 50, 0}},
-                      BadParams{"inf_vol", {50, kInf, 0.1, 1, 50, 0}},
-                      BadParams{"nan_yield", {50, 0.25, 0.1, 1, 50, kNaN}}),
+    ::testing::Values(
+        BadParams{"zero_spot", {0, 0.25, 0.1, 1, 50, 0}}, BadParams{"negative_spot", {-50, 0.25, 0.1, 1, 50, 0}},
+        BadParams{"zero_vol", {50, 0, 0.1, 1, 50, 0}}, BadParams{"negative_vol", {50, -0.2, 0.1, 1, 50, 0}},
+        BadParams{"huge_vol", {50, 25, 0.1, 1, 50, 0}}, BadParams{"zero_maturity", {50, 0.25, 0.1, 0, 50, 0}},
+        BadParams{"negative_maturity", {50, 0.25, 0.1, -1, 50, 0}},
+        BadParams{"long_maturity", {50, 0.25, 0.1, 250, 50, 0}}, BadParams{"zero_strike", {50, 0.25, 0.1, 1, 0, 0}},
+        BadParams{"rate_in_percent", {50, 0.25, 10, 1, 50, 0}},
+        BadParams{"yield_in_percent", {50, 0.25, 0.1, 1, 50, -5}}, BadParams{"nan_spot", {kNaN, 0.25, 0.1, 1, 50, 0}},
+        BadParams{"inf_vol", {50, kInf, 0.1, 1, 50, 0}}, BadParams{"nan_yield", {50, 0.25, 0.1, 1, 50, kNaN}}),
     [](const ::testing::TestParamInfo<BadParams>& info) { return std::string(info.param.what); });
 
-TEST(CheckOpPar, AcceptsTheCalculatorDefaults) {
+TEST(CheckOpPar, AcceptsTheCalculatorDefaults)
+{
     const double pr[ORBOP_PR_SIZE] = {50, 0.25, 0.1, 1, 50, 0};
     EXPECT_EQ(CheckOpPar(nullptr, pr), 0);
     EXPECT_STREQ(orbopLastMessage(), "");
     EXPECT_LT(CheckOpPar(nullptr, nullptr), 0);
 }
 
-TEST(OptionLibraryRefusals, EveryFunctionRefusesImpossibleParameters) {
+TEST(OptionLibraryRefusals, EveryFunctionRefusesImpossibleParameters)
+{
     const double S = kNaN, K = 50, r = 0.1, T = 1, s = 0.25, q = 0;
     auto refused = [](const char* what) { EXPECT_STRNE(orbopLastMessage(), "") << what; };
     EXPECT_EQ(bsop(1, r, T, K, S, s, q), -1.0);
@@ -461,26 +462,24 @@ TEST(OptionLibraryRefusals, EveryFunctionRefusesImpossibleParameters) {
 }
 
 // Any input: a refusal value or a finite result, quickly, never a crash or a hang.
-TEST(OptionLibraryRefusals, ArbitraryInputsEndQuickly) {
+TEST(OptionLibraryRefusals, ArbitraryInputsEndQuickly)
+{
     std::mt19937_64 rng(20240501);
-    const double specials[] = {kNaN,   kInf,  -kInf,
-                               0.0,    -0.0,  -1.0,
-                               1e-300, 1e300, std::numeric_limits<double>::denorm_min()};
+    const double specials[] = {
+        kNaN, kInf, -kInf, 0.0, -0.0, -1.0, 1e-300, 1e300, std::numeric_limits<double>::denorm_min()};
     auto pick = [&](double typical) {
         std::uniform_int_distribution<int> kind(0, 9);
         const int k = kind(rng);
         if (k < 3)
             return specials[std::uniform_int_distribution<int>(0, 8)(rng)];
-        return typical * std::exp(std::uniform_real_distribution<double>(-3, 3)(rng)) *
-               (k == 3 ? -1 : 1);
+        return typical * std::exp(std::uniform_real_distribution<double>(-3, 3)(rng)) * (k == 3 ? -1 : 1);
     };
     auto okPrice = [](double x) { return x == -1.0 || (std::isfinite(x) && x >= 0.0); };
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 300; ++i) {
         SCOPED_TRACE(i);
         const int16_t cp = int16_t(std::uniform_int_distribution<int>(0, 3)(rng));
-        const double S = pick(50), K = pick(50), r = pick(0.05), T = pick(1), s = pick(0.3),
-                     q = pick(0.02);
+        const double S = pick(50), K = pick(50), r = pick(0.05), T = pick(1), s = pick(0.3), q = pick(0.02);
         const double V = pick(5), u = pick(1.02), R = pick(1.001), top = pick(150);
         const int16_t n = int16_t(std::uniform_int_distribution<int>(-5, 150)(rng));
         const int16_t grid = int16_t(std::uniform_int_distribution<int>(-5, 80)(rng));

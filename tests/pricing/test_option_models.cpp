@@ -18,7 +18,8 @@ namespace op = orb::pricing;
 
 namespace {
 
-op::OptionParams paramsOf(const OptionCase& c) {
+op::OptionParams paramsOf(const OptionCase& c)
+{
     return {c.type == QL::Option::Call ? op::OptionType::Call : op::OptionType::Put,
             c.spot,
             c.strike,
@@ -28,29 +29,30 @@ op::OptionParams paramsOf(const OptionCase& c) {
             c.years()};
 }
 
-class OwnCode : public ::testing::TestWithParam<OptionCase> {};
+class OwnCode : public ::testing::TestWithParam<OptionCase> { };
 
-TEST_P(OwnCode, FiniteDifferencesAtQuantLibsTopAreQuantLibsEngine) {
+TEST_P(OwnCode, FiniteDifferencesAtQuantLibsTopAreQuantLibsEngine)
+{
     const OptionCase c = GetParam();
     for (auto [assetGrid, timeGrid] : {std::pair{50, 50}, std::pair{200, 100}}) {
         const double engine = QlMarket(c).finiteDifferences(timeGrid, assetGrid).NPV();
-        expectClose(op::finiteDifferenceAmerican(paramsOf(c), assetGrid, timeGrid, 0.0), engine,
-                    1e-9);
+        expectClose(op::finiteDifferenceAmerican(paramsOf(c), assetGrid, timeGrid, 0.0), engine, 1e-9);
     }
 }
 
-TEST_P(OwnCode, UpFactorLatticeWithCrrParametersIsQuantLibsCrr) {
+TEST_P(OwnCode, UpFactorLatticeWithCrrParametersIsQuantLibsCrr)
+{
     const OptionCase c = GetParam();
     const int steps = 300;
     const double dt = c.years() / steps, dx = c.vol * std::sqrt(dt);
     const double pu = 0.5 + 0.5 * (c.rate - c.yield - 0.5 * c.vol * c.vol) * dt / dx;
     const op::OptionParams p = paramsOf(c);
-    expectClose(op::americanLattice(p.type, steps, c.spot, c.strike, std::exp(dx), pu,
-                                    std::exp(-c.rate * dt)),
+    expectClose(op::americanLattice(p.type, steps, c.spot, c.strike, std::exp(dx), pu, std::exp(-c.rate * dt)),
                 QlMarket(c).crr(steps).NPV(), 1e-9);
 }
 
-TEST(OwnCode, BinomialPaysAtMaturityWhateverTheStepCount) {
+TEST(OwnCode, BinomialPaysAtMaturityWhateverTheStepCount)
+{
     // QuantLib's CRR engine on the library's maturity equals the same lattice written out
     // (QuantLib's probabilities and discount) for every step count, including those where
     // (T / n) * n rounds below T and QuantLib left alone would skip the payoff at maturity.
@@ -62,29 +64,27 @@ TEST(OwnCode, BinomialPaysAtMaturityWhateverTheStepCount) {
         const double dt = p.years / steps, dx = p.vol * std::sqrt(dt);
         const double pu = 0.5 + 0.5 * (p.rate - p.yield - 0.5 * p.vol * p.vol) * dt / dx;
         expectClose(op::binomialAmerican(p, steps).price,
-                    op::americanLattice(p.type, steps, p.spot, p.strike, std::exp(dx), pu,
-                                        std::exp(-p.rate * dt)),
+                    op::americanLattice(p.type, steps, p.spot, p.strike, std::exp(dx), pu, std::exp(-p.rate * dt)),
                     1e-9);
     }
     EXPECT_GT(roundedBelow, 0);
 }
 
-TEST_P(OwnCode, UpFactorSearchRecoversTheLatticesFactor) {
+TEST_P(OwnCode, UpFactorSearchRecoversTheLatticesFactor)
+{
     const OptionCase c = GetParam();
     const int steps = 100;
     const double dt = c.years() / steps, u = std::exp(c.vol * std::sqrt(dt));
     const double growth = std::exp((c.rate - c.yield) * dt), d = 1.0 / u;
     const op::OptionParams p = paramsOf(c);
-    const double price = op::americanLattice(p.type, steps, c.spot, c.strike, u,
-                                             (growth - d) / (u - d), 1.0 / growth);
-    const double found =
-        op::searchUpFactor(p.type, steps, c.spot, c.strike, std::exp(0.1 * std::sqrt(dt)), growth,
-                           price, {0.001, 50, 1e-10});
+    const double price = op::americanLattice(p.type, steps, c.spot, c.strike, u, (growth - d) / (u - d), 1.0 / growth);
+    const double found = op::searchUpFactor(p.type, steps, c.spot, c.strike, std::exp(0.1 * std::sqrt(dt)), growth,
+                                            price, {0.001, 50, 1e-10});
     ASSERT_GT(found, 0.0);
     const double down = 1.0 / found;
-    EXPECT_NEAR(op::americanLattice(p.type, steps, c.spot, c.strike, found,
-                                    (growth - down) / (found - down), 1.0 / growth),
-                price, 1e-10);
+    EXPECT_NEAR(
+        op::americanLattice(p.type, steps, c.spot, c.strike, found, (growth - down) / (found - down), 1.0 / growth),
+        price, 1e-10);
     // Deep in the money an American option can be worth its exercise value over a range of u;
     // elsewhere the price fixes u.
     if (price > intrinsic(c) + 0.01) {
@@ -92,7 +92,8 @@ TEST_P(OwnCode, UpFactorSearchRecoversTheLatticesFactor) {
     }
 }
 
-TEST_P(OwnCode, EuropeanTrinomialConvergesToBlackScholes) {
+TEST_P(OwnCode, EuropeanTrinomialConvergesToBlackScholes)
+{
     const OptionCase c = GetParam();
     const double exact = QlMarket(c).european().NPV();
     const double coarse = op::trinomial(paramsOf(c), 100, false).price;
@@ -101,14 +102,16 @@ TEST_P(OwnCode, EuropeanTrinomialConvergesToBlackScholes) {
     EXPECT_LE(std::fabs(fine - exact), std::fabs(coarse - exact) + 1e-4);
 }
 
-TEST_P(OwnCode, AmericanTrinomialConvergesToQuantLib) {
+TEST_P(OwnCode, AmericanTrinomialConvergesToQuantLib)
+{
     const OptionCase c = GetParam();
     EXPECT_NEAR(op::trinomial(paramsOf(c), 4000).price, QlMarket(c).leisenReimer(2001).NPV(), 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, OwnCode, ::testing::ValuesIn(optionGrid()), caseName);
 
-TEST(OwnCode, TrinomialStaysValidWhereTheUsualSpacingHasNegativeProbabilities) {
+TEST(OwnCode, TrinomialStaysValidWhereTheUsualSpacingHasNegativeProbabilities)
+{
     // Drift far above the volatility: sigma sqrt(3 dt) spacing would give a negative middle branch.
     // With no volatility to speak of, the put at the money is worth next to nothing and the call
     // its discounted forward gain S - K e^(-rT).
@@ -122,7 +125,8 @@ TEST(OwnCode, TrinomialStaysValidWhereTheUsualSpacingHasNegativeProbabilities) {
     EXPECT_NEAR(op::trinomial(call, 10).price, 100.0 - 100.0 * std::exp(-0.9), 0.05);
 }
 
-TEST(OwnCode, RootFinderAgreesWithQuantLibBrent) {
+TEST(OwnCode, RootFinderAgreesWithQuantLibBrent)
+{
     auto f = [](double x) { return x * x * x - 2.0 * x - 5.0; };
     const op::RootResult own = op::brentRoot(f, 2.0, 3.0, f(2.0), f(3.0), 1e-13, 100);
     ASSERT_TRUE(own.converged);
@@ -133,7 +137,8 @@ TEST(OwnCode, RootFinderAgreesWithQuantLibBrent) {
     EXPECT_NEAR(second.x, QL::Brent().solve(g, 1e-13, 0.0, -5.0, 5.0), 1e-12);
 }
 
-TEST(OwnCode, RootFinderStopsAtItsLimitAndRefusesAnOpenBracket) {
+TEST(OwnCode, RootFinderStopsAtItsLimitAndRefusesAnOpenBracket)
+{
     auto f = [](double x) { return std::atan(x - 1.0 / 3.0); };
     const op::RootResult limited = op::brentRoot(f, -1e6, 1e6, f(-1e6), f(1e6), 1e-15, 3);
     EXPECT_FALSE(limited.converged);

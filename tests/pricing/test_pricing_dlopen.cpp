@@ -19,9 +19,13 @@
 namespace {
 
 class Library {
-  public:
-    explicit Library(const char* file) : handle_(dlopen(file, RTLD_NOW | RTLD_LOCAL)) {}
-    ~Library() {
+public:
+    explicit Library(const char* file)
+        : handle_(dlopen(file, RTLD_NOW | RTLD_LOCAL))
+    {
+    }
+    ~Library()
+    {
         if (handle_)
             dlclose(handle_);
     }
@@ -29,17 +33,20 @@ class Library {
     Library& operator=(const Library&) = delete;
 
     bool loaded() const { return handle_ != nullptr; }
-    std::string file() const {
+    std::string file() const
+    {
         link_map* map = nullptr;
         dlinfo(handle_, RTLD_DI_LINKMAP, &map);
         return realFile(map->l_name);
     }
-    template <class Fn>
-    Fn resolve(const char* name) const {
+    template<class Fn>
+    Fn resolve(const char* name) const
+    {
         return reinterpret_cast<Fn>(dlsym(handle_, name));
     }
     // The file the symbol's definition comes from, or "" when it does not resolve.
-    std::string definingFile(const char* name) const {
+    std::string definingFile(const char* name) const
+    {
         void* symbol = dlsym(handle_, name);
         Dl_info info{};
         if (!symbol || !dladdr(symbol, &info) || !info.dli_fname)
@@ -47,15 +54,17 @@ class Library {
         return realFile(info.dli_fname);
     }
 
-  private:
-    static std::string realFile(const char* path) {
+private:
+    static std::string realFile(const char* path)
+    {
         char resolved[PATH_MAX];
         return realpath(path, resolved) ? resolved : path;
     }
     void* handle_;
 };
 
-void expectAllOwnNames(const char* file, std::initializer_list<const char*> names) {
+void expectAllOwnNames(const char* file, std::initializer_list<const char*> names)
+{
     Library library(file);
     ASSERT_TRUE(library.loaded()) << dlerror();
     const std::string own = library.file();
@@ -64,20 +73,21 @@ void expectAllOwnNames(const char* file, std::initializer_list<const char*> name
         EXPECT_EQ(library.definingFile(name), own) << name;
 }
 
-TEST(PricingLibrariesByName, OptionLibraryExportsEveryNameItself) {
-    expectAllOwnNames(
-        "liborbop32.so",
-        {"CheckOpPar", "orbopLastMessage", "bsop",   "delta",  "gamma",   "vega",
-         "theta",      "impvol",           "baw",    "bawvol", "bawdel",  "bawgam",
-         "bawvega",    "bawtheta",         "amcall", "amput",  "binvol",  "cbinud",
-         "pbinud",     "setdif",           "findif", "difvol", "cleanit", "CallTrino"});
+TEST(PricingLibrariesByName, OptionLibraryExportsEveryNameItself)
+{
+    expectAllOwnNames("liborbop32.so", {"CheckOpPar", "orbopLastMessage", "bsop",   "delta",  "gamma",   "vega",
+                                        "theta",      "impvol",           "baw",    "bawvol", "bawdel",  "bawgam",
+                                        "bawvega",    "bawtheta",         "amcall", "amput",  "binvol",  "cbinud",
+                                        "pbinud",     "setdif",           "findif", "difvol", "cleanit", "CallTrino"});
 }
 
-TEST(PricingLibrariesByName, TreasuryLibraryExportsEveryNameItself) {
+TEST(PricingLibrariesByName, TreasuryLibraryExportsEveryNameItself)
+{
     expectAllOwnNames("liborbbdt.so", {"cCalcTBill", "cCalcTBnd", "orbbdtLastMessage"});
 }
 
-TEST(PricingLibrariesByName, OptionFunctionsWorkThroughResolvedPointers) {
+TEST(PricingLibrariesByName, OptionFunctionsWorkThroughResolvedPointers)
+{
     Library library("liborbop32.so");
     ASSERT_TRUE(library.loaded()) << dlerror();
     const auto bawFn = library.resolve<BawFn>("baw");
@@ -90,8 +100,7 @@ TEST(PricingLibrariesByName, OptionFunctionsWorkThroughResolvedPointers) {
     // Black-Scholes gamma e^(-qT) n(d1) / (S sigma sqrt T), not libm's gamma function.
     const double S = 100, K = 90, r = 0.05, q = 0.02, s = 0.3, T = 0.5;
     const double d1 = (std::log(S / K) + (r - q + 0.5 * s * s) * T) / (s * std::sqrt(T));
-    const double expected =
-        std::exp(-q * T) * std::exp(-0.5 * d1 * d1) / std::sqrt(2 * M_PI) / (S * s * std::sqrt(T));
+    const double expected = std::exp(-q * T) * std::exp(-0.5 * d1 * d1) / std::sqrt(2 * M_PI) / (S * s * std::sqrt(T));
     EXPECT_NEAR(gammaFn(r, T, K, S, s, q), expected, 1e-12);
 
     const double bad[ORBOP_PR_SIZE] = {50, 0.25, 0.1, -1, 50, 0};
@@ -99,7 +108,8 @@ TEST(PricingLibrariesByName, OptionFunctionsWorkThroughResolvedPointers) {
     EXPECT_STRNE(message(), "");
 }
 
-TEST(PricingLibrariesByName, TreasuryFunctionsWorkThroughResolvedPointers) {
+TEST(PricingLibrariesByName, TreasuryFunctionsWorkThroughResolvedPointers)
+{
     Library library("liborbbdt.so");
     ASSERT_TRUE(library.loaded()) << dlerror();
     const auto billFn = library.resolve<CCalcTBillFn>("cCalcTBill");

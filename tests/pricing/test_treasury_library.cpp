@@ -17,7 +17,8 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The bill panel as the calculator fills it: discount as typed, days, face / 100.
-OrbTreasuryRecord bill(float discount, float days, float face = 100.0f) {
+OrbTreasuryRecord bill(float discount, float days, float face = 100.0f)
+{
     OrbTreasuryRecord r{};
     r.kind = ORBBDT_KIND_BILL;
     r.discount = discount;
@@ -29,7 +30,8 @@ OrbTreasuryRecord bill(float discount, float days, float face = 100.0f) {
 
 // The bond panel's design values: quote 100.23 at tick size 32, 1182 days, coupon 3.475%, 94 days
 // from the last coupon and 87 to the next, two coupons a year.
-OrbTreasuryRecord bond() {
+OrbTreasuryRecord bond()
+{
     OrbTreasuryRecord r{};
     r.kind = ORBBDT_KIND_BOND;
     r.faceValue = 100.0f;
@@ -46,7 +48,8 @@ OrbTreasuryRecord bond() {
 
 // The invoice price at yield y computed here directly: seven coupons of 1.7375, the first 87/181 of
 // a period away, the face with the last.
-double bondValueAt(double y) {
+double bondValueAt(double y)
+{
     const double w = 87.0 / 181.0, v = 1.0 / (1.0 + y / 2.0);
     double value = 0.0;
     for (int j = 0; j < 7; ++j)
@@ -54,7 +57,8 @@ double bondValueAt(double y) {
     return value + 100.0 * std::pow(v, w + 6);
 }
 
-TEST(TreasuryBill, FourPointOneOverNinetyOneDays) {
+TEST(TreasuryBill, FourPointOneOverNinetyOneDays)
+{
     OrbTreasuryRecord r = bill(4.1f, 91.0f);
     ASSERT_EQ(cCalcTBill(&r, 365.0), ORBBDT_OK) << orbbdtLastMessage();
     EXPECT_NEAR(r.price, 98.963611, 1e-4);                   // 100 (1 - 0.041 x 91 / 360)
@@ -64,19 +68,21 @@ TEST(TreasuryBill, FourPointOneOverNinetyOneDays) {
     EXPECT_STREQ(orbbdtLastMessage(), "");
 }
 
-TEST(TreasuryBill, YieldToMaturityFollowsTheCompounding) {
+TEST(TreasuryBill, YieldToMaturityFollowsTheCompounding)
+{
     struct Row {
         double compounding, percent;
     };
-    for (Row row : {Row{ORBBDT_CONTINUOUS, 4.178635}, Row{1.0, 4.267169}, Row{2.0, 4.222594},
-                    Row{12.0, 4.185919}, Row{365.0, 4.178875}}) {
+    for (Row row : {Row{ORBBDT_CONTINUOUS, 4.178635}, Row{1.0, 4.267169}, Row{2.0, 4.222594}, Row{12.0, 4.185919},
+                    Row{365.0, 4.178875}}) {
         OrbTreasuryRecord r = bill(4.1f, 91.0f);
         ASSERT_EQ(cCalcTBill(&r, row.compounding), ORBBDT_OK);
         EXPECT_NEAR(r.yieldToMaturity * 100.0, row.percent, 1e-4) << row.compounding;
     }
 }
 
-TEST(TreasuryBill, FaceValueScalesThePriceOnly) {
+TEST(TreasuryBill, FaceValueScalesThePriceOnly)
+{
     OrbTreasuryRecord small = bill(4.1f, 91.0f), large = bill(4.1f, 91.0f, 10000.0f);
     ASSERT_EQ(cCalcTBill(&small, 365.0), ORBBDT_OK);
     ASSERT_EQ(cCalcTBill(&large, 365.0), ORBBDT_OK);
@@ -84,13 +90,13 @@ TEST(TreasuryBill, FaceValueScalesThePriceOnly) {
     EXPECT_EQ(large.yield, small.yield);
 }
 
-TEST(TreasuryBill, LongerThanHalfAYearUsesTheQuadraticRule) {
+TEST(TreasuryBill, LongerThanHalfAYearUsesTheQuadraticRule)
+{
     // 5% over 273 days: P = 96.208333; y = (-2b + 2 sqrt(b^2 - (2b - 1)(1 - 100/P))) / (2b - 1).
     OrbTreasuryRecord r = bill(5.0f, 273.0f);
     ASSERT_EQ(cCalcTBill(&r, 365.0), ORBBDT_OK);
     const double P = 100.0 * (1.0 - 0.05 * 273.0 / 360.0), b = 273.0 / 365.0;
-    const double expected =
-        (-2 * b + 2 * std::sqrt(b * b - (2 * b - 1) * (1 - 100 / P))) / (2 * b - 1);
+    const double expected = (-2 * b + 2 * std::sqrt(b * b - (2 * b - 1) * (1 - 100 / P))) / (2 * b - 1);
     EXPECT_NEAR(r.price, P, 1e-4);
     EXPECT_NEAR(r.yield, expected, 1e-6);
     // Continuous at half a year: both rules give the same yield there.
@@ -100,14 +106,16 @@ TEST(TreasuryBill, LongerThanHalfAYearUsesTheQuadraticRule) {
     EXPECT_NEAR(before.yield, after.yield, 1e-6);
 }
 
-TEST(TreasuryBill, YearsAreUsedWhenNoDaysAreGiven) {
+TEST(TreasuryBill, YearsAreUsedWhenNoDaysAreGiven)
+{
     OrbTreasuryRecord r = bill(4.1f, 91.0f);
     r.daysToMaturity = 0.0f;
     ASSERT_EQ(cCalcTBill(&r, 365.0), ORBBDT_OK);
     EXPECT_NEAR(r.price, 98.963611, 1e-3);
 }
 
-TEST(TreasuryBond, DesignValuesOfThePanel) {
+TEST(TreasuryBond, DesignValuesOfThePanel)
+{
     OrbTreasuryRecord r = bond();
     ASSERT_EQ(cCalcTBnd(&r, ORBBDT_BOND_FROM_QUOTE, 365.0), ORBBDT_OK) << orbbdtLastMessage();
     EXPECT_NEAR(r.price, 100.71875, 1e-4);  // 100 + 23/32
@@ -118,7 +126,8 @@ TEST(TreasuryBond, DesignValuesOfThePanel) {
     EXPECT_NEAR(bondValueAt(r.yield), 100.71875 + 1.7375 * 94.0 / 181.0, 2e-4);
 }
 
-TEST(TreasuryBond, QuotedPriceOf98Point24AtTickSize32Is98Point75) {
+TEST(TreasuryBond, QuotedPriceOf98Point24AtTickSize32Is98Point75)
+{
     OrbTreasuryRecord r = bond();
     r.wholePoints = 98.0f;
     r.ticks = 24.0f;
@@ -127,7 +136,8 @@ TEST(TreasuryBond, QuotedPriceOf98Point24AtTickSize32Is98Point75) {
     EXPECT_GT(r.yield, bond().couponRate);  // below par: the yield is above the coupon
 }
 
-TEST(TreasuryBond, StripAtParYieldIsZeroCouponYield) {
+TEST(TreasuryBond, StripAtParYieldIsZeroCouponYield)
+{
     // No coupon, priced at 100 / (1 + y/2)^(2T): the yield comes back.
     OrbTreasuryRecord r = bond();
     r.couponRate = 0.0f;
@@ -142,7 +152,8 @@ TEST(TreasuryBond, StripAtParYieldIsZeroCouponYield) {
     EXPECT_EQ(r.accruedInterest, 0.0f);
 }
 
-TEST(TreasuryBond, NoYieldIsMarkedNegative) {
+TEST(TreasuryBond, NoYieldIsMarkedNegative)
+{
     // A price far above the cash flows' value even at a yield of -100% a year: no yield.
     OrbTreasuryRecord r = bond();
     r.wholePoints = 20000.0f;
@@ -152,7 +163,8 @@ TEST(TreasuryBond, NoYieldIsMarkedNegative) {
     EXPECT_NEAR(r.price, 20000.71875, 1e-2);  // still priced
 }
 
-TEST(TreasuryRecord, OnlyTheOutputFieldsChange) {
+TEST(TreasuryRecord, OnlyTheOutputFieldsChange)
+{
     OrbTreasuryRecord r = bond();
     std::memset(r.label, 'x', sizeof r.label);
     r.reserved22 = 77;
@@ -174,9 +186,10 @@ struct BadBond {
     void (*spoil)(OrbTreasuryRecord&);
 };
 
-class TreasuryRefusals : public ::testing::TestWithParam<BadBond> {};
+class TreasuryRefusals : public ::testing::TestWithParam<BadBond> { };
 
-TEST_P(TreasuryRefusals, BondRefusesWithAMessage) {
+TEST_P(TreasuryRefusals, BondRefusesWithAMessage)
+{
     OrbTreasuryRecord r = bond();
     GetParam().spoil(r);
     EXPECT_EQ(cCalcTBnd(&r, ORBBDT_BOND_FROM_QUOTE, 365.0), ORBBDT_REFUSED);
@@ -187,26 +200,26 @@ TEST_P(TreasuryRefusals, BondRefusesWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TreasuryRefusals,
-    ::testing::Values(
-        BadBond{"nan_face", [](OrbTreasuryRecord& r) { r.faceValue = kNaN; }},
-        BadBond{"zero_face", [](OrbTreasuryRecord& r) { r.faceValue = 0.0f; }},
-        BadBond{"negative_coupon", [](OrbTreasuryRecord& r) { r.couponRate = -0.01f; }},
-        BadBond{"inf_coupon", [](OrbTreasuryRecord& r) { r.couponRate = kInf; }},
-        BadBond{"three_coupons", [](OrbTreasuryRecord& r) { r.couponsPerYear = 2.5f; }},
-        BadBond{"zero_coupons", [](OrbTreasuryRecord& r) { r.couponsPerYear = 0.0f; }},
-        BadBond{"zero_maturity", [](OrbTreasuryRecord& r) { r.yearsToMaturity = 0.0f; }},
-        BadBond{"negative_last", [](OrbTreasuryRecord& r) { r.yearsSinceLastCoupon = -0.1f; }},
-        BadBond{"nan_next", [](OrbTreasuryRecord& r) { r.yearsToNextCoupon = kNaN; }},
-        BadBond{"negative_points", [](OrbTreasuryRecord& r) { r.wholePoints = -98.0f; }},
-        BadBond{"inf_ticks", [](OrbTreasuryRecord& r) { r.ticks = kInf; }},
-        BadBond{"ticks_without_size", [](OrbTreasuryRecord& r) { r.tickSize = 0.0f; }},
-        BadBond{"zero_quote", [](OrbTreasuryRecord& r) { r.wholePoints = r.ticks = 0.0f; }},
-        BadBond{"bill_kind", [](OrbTreasuryRecord& r) { r.kind = ORBBDT_KIND_BILL; }}),
+    ::testing::Values(BadBond{"nan_face", [](OrbTreasuryRecord& r) { r.faceValue = kNaN; }},
+                      BadBond{"zero_face", [](OrbTreasuryRecord& r) { r.faceValue = 0.0f; }},
+                      BadBond{"negative_coupon", [](OrbTreasuryRecord& r) { r.couponRate = -0.01f; }},
+                      BadBond{"inf_coupon", [](OrbTreasuryRecord& r) { r.couponRate = kInf; }},
+                      BadBond{"three_coupons", [](OrbTreasuryRecord& r) { r.couponsPerYear = 2.5f; }},
+                      BadBond{"zero_coupons", [](OrbTreasuryRecord& r) { r.couponsPerYear = 0.0f; }},
+                      BadBond{"zero_maturity", [](OrbTreasuryRecord& r) { r.yearsToMaturity = 0.0f; }},
+                      BadBond{"negative_last", [](OrbTreasuryRecord& r) { r.yearsSinceLastCoupon = -0.1f; }},
+                      BadBond{"nan_next", [](OrbTreasuryRecord& r) { r.yearsToNextCoupon = kNaN; }},
+                      BadBond{"negative_points", [](OrbTreasuryRecord& r) { r.wholePoints = -98.0f; }},
+                      BadBond{"inf_ticks", [](OrbTreasuryRecord& r) { r.ticks = kInf; }},
+                      BadBond{"ticks_without_size", [](OrbTreasuryRecord& r) { r.tickSize = 0.0f; }},
+                      BadBond{"zero_quote", [](OrbTreasuryRecord& r) { r.wholePoints = r.ticks = 0.0f; }},
+                      BadBond{"bill_kind", [](OrbTreasuryRecord& r) { r.kind = ORBBDT_KIND_BILL; }}),
     [](const ::testing::TestParamInfo<BadBond>& info) { return std::string(info.param.what); });
 
-TEST(TreasuryRefusals, BillRefusesImpossibleInput) {
-    for (OrbTreasuryRecord r : {bill(kNaN, 91), bill(-4.1f, 91), bill(4.1f, -91), bill(4.1f, kInf),
-                                bill(4.1f, 91, 0), bill(400.0f, 91), bill(4.1f, 0)}) {
+TEST(TreasuryRefusals, BillRefusesImpossibleInput)
+{
+    for (OrbTreasuryRecord r : {bill(kNaN, 91), bill(-4.1f, 91), bill(4.1f, -91), bill(4.1f, kInf), bill(4.1f, 91, 0),
+                                bill(400.0f, 91), bill(4.1f, 0)}) {
         EXPECT_EQ(cCalcTBill(&r, 365.0), ORBBDT_REFUSED);
         EXPECT_STRNE(orbbdtLastMessage(), "");
         EXPECT_TRUE(std::isnan(r.price));
@@ -221,7 +234,8 @@ TEST(TreasuryRefusals, BillRefusesImpossibleInput) {
 }
 
 // Any bit pattern in the record: a status, quickly, never a crash or a hang.
-TEST(TreasuryRefusals, ArbitraryRecordsEndQuickly) {
+TEST(TreasuryRefusals, ArbitraryRecordsEndQuickly)
+{
     std::mt19937 rng(7);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 20000; ++i) {

@@ -97,7 +97,7 @@ struct BadCase {
     const char* message;  // expected within the error
 };
 
-class BadCaseFile : public ::testing::TestWithParam<BadCase> {};
+class BadCaseFile : public ::testing::TestWithParam<BadCase> { };
 
 TEST_P(BadCaseFile, IsRefusedWithAMessageNamingTheMember)
 {
@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "endowments.units.\"B\": names no security"},
         BadCase{"cash out of range", "{" BASE SEC R"(, "endowments": {"cash": 1e13}})",
                 "endowments.cash: must be a number from"},
-        BadCase{"negative cash", "{" BASE SEC R"(, "endowments": {"cash": -5}})", "endowments.cash: must not be negative"},
+        BadCase{"negative cash", "{" BASE SEC R"(, "endowments": {"cash": -5}})",
+                "endowments.cash: must not be negative"},
         BadCase{"short endowment", "{" BASE SEC R"(, "endowments": {"units": {"A": -5}}})",
                 "endowments.units.\"A\": must be a whole number from 0"},
         BadCase{"transfer to itself", "{" BASE R"("securities": [{"name": "A", "transfer": "A"}]})",
@@ -151,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "marketValue: must be one of \"finalValue\", \"lastPrice\""},
         BadCase{"group nobody is in", "{" BASE R"("securities": [{"name": "A", "groupPermissions": {"g": 1}}]})",
                 "no trader of the roster is in this group"},
-        BadCase{"rule for an unlisted trader",
-                "{" BASE R"("roster": {"restricted": true, "traders": [{"name": "ann"}]},
+        BadCase{"rule for an unlisted trader", "{" BASE R"("roster": {"restricted": true, "traders": [{"name": "ann"}]},
                  "securities": [{"name": "A", "traderPermissions": {"bob": 3}}]})",
                 "traderPermissions.\"bob\": no trader of that name is in the roster"},
         BadCase{"listed twice", "{" BASE R"("roster": {"traders": [{"name": "ann"}, {"name": "ANN"}]}, )" SEC "}",

@@ -20,8 +20,8 @@ std::string describe(const std::vector<ClockEvent>& events)
         switch (e.kind) {
         case Kind::Preopening: text += "preopening/" + std::to_string(e.seconds); break;
         case Kind::PeriodStart:
-            text += "period " + std::to_string(e.trial) + '.' + std::to_string(e.period) + '/'
-                    + std::to_string(e.seconds);
+            text +=
+                "period " + std::to_string(e.trial) + '.' + std::to_string(e.period) + '/' + std::to_string(e.seconds);
             break;
         case Kind::PhaseChange:
             text += e.phase == MarketPhase::Call ? "call" : e.phase == MarketPhase::Continuous ? "continuous" : "post";
@@ -73,7 +73,8 @@ TEST(MarketClock, BreaksSeparatePeriods)
     CaseDefinition c = shortCase();
     c.trials = 1;
     c.breakSeconds = 2;
-    EXPECT_EQ(run(c, 6), "period 1.1/2 continuous start 1 0 stop end 1.1 period 1.2/2 continuous start 1 0 stop end 1.2");
+    EXPECT_EQ(run(c, 6),
+              "period 1.1/2 continuous start 1 0 stop end 1.1 period 1.2/2 continuous start 1 0 stop end 1.2");
     MarketClock clock(c);
     std::vector<ClockEvent> events;
     clock.begin(events);
@@ -88,7 +89,8 @@ TEST(MarketClock, PreopeningCallAndPostTradePhases)
     CaseDefinition c;
     c.periodSeconds = 5;
     c.phases = {2, 1, ContinuousMarket::DoubleAuction, 2};
-    EXPECT_EQ(run(c, 7), "preopening/2 start 1 0 period 1.1/5 call start 4 continuous 3 2 post 1 0 stop end 1.1 caseend");
+    EXPECT_EQ(run(c, 7),
+              "preopening/2 start 1 0 period 1.1/5 call start 4 continuous 3 2 post 1 0 stop end 1.1 caseend");
 }
 
 TEST(MarketClock, SuspensionRunsOnTheClockAndPauseStopsIt)
@@ -97,8 +99,9 @@ TEST(MarketClock, SuspensionRunsOnTheClockAndPauseStopsIt)
     c.periods = 2;
     c.periodSeconds = 6;
     c.events = {{0, 1, 1, ClockAction::Suspend, 2}, {0, 1, 3, ClockAction::Pause, 2}};
-    EXPECT_EQ(run(c, 8), "period 1.1/6 continuous start 5 suspend 4 3 unsuspend stop resume 2 1 0 stop end 1.1 "
-                         "period 1.2/6 continuous start");
+    EXPECT_EQ(run(c, 8),
+              "period 1.1/6 continuous start 5 suspend 4 3 unsuspend stop resume 2 1 0 stop end 1.1 "
+              "period 1.2/6 continuous start");
 }
 
 TEST(MarketClock, SuspensionStillOpenAtTheEndIsLifted)

@@ -16,7 +16,10 @@ namespace {
 // and records what it was given.
 class EchoMarket final : public ClientInput {
 public:
-    explicit EchoMarket(MarketServer& server) : server_(server) {}
+    explicit EchoMarket(MarketServer& server)
+        : server_(server)
+    {
+    }
 
     void onMessage(ConnectionId from, std::span<const std::string> fields) override
     {
@@ -137,7 +140,7 @@ private Q_SLOTS:
         bad->write("garbage without a frame|||");
         bad->write("!|!^#^#^|!" + QByteArray(100000, '#') + "|");
         bad->write("!echo#2#" + QByteArray(2 * 1024 * 1024, 'x') + "|");  // past the payload limit
-        bad->write(QByteArray(17 * 1024 * 1024, 'y'));                      // past the frame cap
+        bad->write(QByteArray(17 * 1024 * 1024, 'y'));                    // past the frame cap
         good->write("!echo#2#hello|");
         QVERIFY(good->waitForPayloads(2));
         server->broadcast("news", {"^1"});

@@ -83,7 +83,7 @@ struct LoginCase {
     const char* reply;
 };
 
-class LoginReply : public SessionTest, public ::testing::WithParamInterface<LoginCase> {};
+class LoginReply : public SessionTest, public ::testing::WithParamInterface<LoginCase> { };
 
 TEST_P(LoginReply, FollowsTheRosterAndPasswords)
 {
@@ -95,27 +95,26 @@ TEST_P(LoginReply, FollowsTheRosterAndPasswords)
     EXPECT_EQ(sink.listeners.contains(1), std::string(GetParam().reply) == "id");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roster, LoginReply,
-    ::testing::Values(LoginCase{true, "ann", "pw", "id"}, LoginCase{true, "ANN", "pw", "id"},
-                      LoginCase{true, "ann", "wrong", "badpassword"}, LoginCase{true, "bob", "anything", "id"},
-                      LoginCase{true, "zed", "", "logout"}, LoginCase{false, "zed", "", "id"},
-                      LoginCase{false, "ann", "", "badpassword"}, LoginCase{false, "", "", "logout"},
-                      LoginCase{false, "a b", "", "logout"}, LoginCase{false, "Market", "", "logout"},
-                      LoginCase{false, "a%b", "", "logout"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Roster, LoginReply,
+                         ::testing::Values(LoginCase{true, "ann", "pw", "id"}, LoginCase{true, "ANN", "pw", "id"},
+                                           LoginCase{true, "ann", "wrong", "badpassword"},
+                                           LoginCase{true, "bob", "anything", "id"},
+                                           LoginCase{true, "zed", "", "logout"}, LoginCase{false, "zed", "", "id"},
+                                           LoginCase{false, "ann", "", "badpassword"},
+                                           LoginCase{false, "", "", "logout"}, LoginCase{false, "a b", "", "logout"},
+                                           LoginCase{false, "Market", "", "logout"},
+                                           LoginCase{false, "a%b", "", "logout"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(SessionTest, LoginGetsTraderNumberAndTheWholeState)
 {
     login(1, "ann");
     const std::vector<std::string> expected = {
-        "id", "casename", "nstock",
-        "name", "maxq", "mktmak", "allowprivate", "transfer", "cashout", "margin",
-        "name", "maxq", "mktmak", "allowprivate", "eurooption", "transfer", "cashout", "margin",
-        "handsignals", "riskfree", "int rate", "nperiod",
-        "periodtrial", "doubleauction", "start", "time",
-        "bid", "ask", "bid", "ask",
-        "cash", "endow", "endow"};
+        "id",         "casename",    "nstock",        "name",   "maxq",        "mktmak",   "allowprivate",
+        "transfer",   "cashout",     "margin",        "name",   "maxq",        "mktmak",   "allowprivate",
+        "eurooption", "transfer",    "cashout",       "margin", "handsignals", "riskfree", "int rate",
+        "nperiod",    "periodtrial", "doubleauction", "start",  "time",        "bid",      "ask",
+        "bid",        "ask",         "cash",          "endow",  "endow"};
     EXPECT_EQ(sink.headers(1), expected);
     EXPECT_EQ(sink.last(1, "id"), (Items{"T", "^1"}));
     EXPECT_EQ(sink.last(1, "nstock"), (Items{"^2"}));
@@ -147,7 +146,7 @@ TEST_F(SessionTest, TraderJoiningMidPeriodGetsTheClockAsItStands)
     EXPECT_EQ(sink.last(2, "periodtrial"), (Items{"^1", "^1", "^10"}));
     EXPECT_EQ(sink.last(2, "time"), (Items{"^7"}));
     EXPECT_EQ(sink.all(1, "time").size(), 4u);  // 10 from the dump, then 9, 8, 7
-    EXPECT_EQ(sink.all(1, "id").size(), 1u);     // bob's state went to bob alone
+    EXPECT_EQ(sink.all(1, "id").size(), 1u);    // bob's state went to bob alone
     ticks(1);
     EXPECT_EQ(sink.last(1, "time"), (Items{"^6"}));
     EXPECT_EQ(sink.last(2, "time"), (Items{"^6"}));
@@ -233,10 +232,10 @@ TEST_F(SessionTest, PeriodEndPaysDividendsAndInterestThenScores)
     EXPECT_EQ(sink.last(2, "rank"), (Items{"^1", "^1", "^2", "^1"}));
     const auto afterEnd = sink.headers(1);
     const std::vector<std::string> tail(afterEnd.end() - 16, afterEnd.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"time", "stop", "div", "cash", "grade", "rank", "mvrank", "hilo",
-                                              "mktval", "support_cash_new", "support_security_new",
-                                              "support_security_new", "support_show_new", "periodtrial",
-                                              "doubleauction", "start"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"time", "stop", "div", "cash", "grade", "rank", "mvrank", "hilo", "mktval",
+                                        "support_cash_new", "support_security_new", "support_security_new",
+                                        "support_show_new", "periodtrial", "doubleauction", "start"}));
 
     ticks(1);
     EXPECT_EQ(sink.last(1, "periodtrial"), (Items{"^1", "^2", "^10"}));
@@ -314,14 +313,22 @@ TEST_F(SessionTest, PeriodEndSendsTheTradingSummaryInTheCaseLayout)
     const Layout layouts[] = {
         // initial cash, with interest alone, now; units at start, payouts on
         // them, units now, payouts on those, bought, average, sold, average.
-        {SummaryLayout::Current, "support_cash_new", "support_security_new", "support_show_new", "support_cash_3",
+        {SummaryLayout::Current,
+         "support_cash_new",
+         "support_security_new",
+         "support_show_new",
+         "support_cash_3",
          {"^1", "^1000%^1010%^1020"},
          {"^1", "^1", "^10%^10%^10%^10%^0%^0%^0%^0"},
          {"^1", "^2", "^0%^0%^0%^0%^0%^0%^0%^0"}},
         // cash now, initial, interest, payouts due to trades, trading cash,
         // payouts on the endowment, trading profit; units at start and now,
         // payouts due to trades, trading cash.
-        {SummaryLayout::Extended, "support_cash_3", "support_security_3", "support_show_3", "support_cash_new",
+        {SummaryLayout::Extended,
+         "support_cash_3",
+         "support_security_3",
+         "support_show_3",
+         "support_cash_new",
          {"^1", "^1020%^1000%^10%^0%^0%^10%^0"},
          {"^1", "^1", "^10%^10%^0%^0"},
          {"^1", "^2", "^0%^0%^0%^0"}},
@@ -354,19 +361,19 @@ TEST_F(SessionTest, TrialEndShowsEveryTradersGradesWhenTheCaseAsksForIt)
     // at the end of the trial, as the next one begins, not after its first period
     EXPECT_EQ(sink.last(1, "periodtrial"), (Items{"^2", "^1", "^10"}));
     EXPECT_EQ(sink.all(1, "initexptsummary"), (std::vector<Items>{{"^3", "^4"}}));
-    EXPECT_EQ(sink.all(1, "exptheader"), (std::vector<Items>{{"^0", "^0", "Trader"},
-                                                             {"^0", "^1", "Trial 1"},
-                                                             {"^0", "^2", "Trial 2"},
-                                                             {"^0", "^3", "Total"}}));
+    EXPECT_EQ(sink.all(1, "exptheader"),
+              (std::vector<Items>{
+                  {"^0", "^0", "Trader"}, {"^0", "^1", "Trial 1"}, {"^0", "^2", "Trial 2"}, {"^0", "^3", "Total"}}));
     const std::string annGrade = sink.last(1, "grade")[0];
     const std::string bobGrade = sink.last(2, "grade")[0];
     // Trial 2 is not played yet: its cells stay empty.
-    EXPECT_EQ(sink.all(2, "exptsummary"), (std::vector<Items>{{"^1", "^0", "ann"},
-                                                              {"^1", "^1", annGrade},
-                                                              {"^1", "^3", annGrade},
-                                                              {"^2", "^0", "bob"},
-                                                              {"^2", "^1", bobGrade},
-                                                              {"^2", "^3", bobGrade}}));
+    EXPECT_EQ(sink.all(2, "exptsummary"),
+              (std::vector<Items>{{"^1", "^0", "ann"},
+                                  {"^1", "^1", annGrade},
+                                  {"^1", "^3", annGrade},
+                                  {"^2", "^0", "bob"},
+                                  {"^2", "^1", bobGrade},
+                                  {"^2", "^3", bobGrade}}));
 }
 
 TEST(Scoreboard, TiesShareARank)

@@ -221,9 +221,12 @@ struct BadOrder {
     const char* reason;
 };
 
-void PrintTo(const BadOrder& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadOrder& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class RefusedOrder : public TradingTest, public ::testing::WithParamInterface<BadOrder> {};
+class RefusedOrder : public TradingTest, public ::testing::WithParamInterface<BadOrder> { };
 
 // ann holds 1000 in cash and 10 units of everything, and rests a bid and
 // an ask in A: a refused order changes nothing and tells only her why.
@@ -271,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOrder{"QuantityNegative", "ask", {"1", "10", "-5"}, "The quantity must be greater than zero"},
         BadOrder{"QuantityFraction", "bid", {"1", "10", "1.5"}, "The quantity must be a whole number"},
         BadOrder{"QuoteAboveMaximum", "bid", {"1", "1", "101"}, "The maximum quantity you can enter is 100"},
-        BadOrder{"OrderAboveMaximum", "buy", {"1", "11", "101"},
-                 "The maximum quantity you can transact at one time is 100"},
+        BadOrder{
+            "OrderAboveMaximum", "buy", {"1", "11", "101"}, "The maximum quantity you can transact at one time is 100"},
         BadOrder{"NoBidsToCancel", "clearbid", {"3"}, "You have no bids to cancel"},
         BadOrder{"NoAsksToCancel", "clearask", {"2"}, "You have no asks to cancel"},
         BadOrder{"BidWithoutPermission", "bid", {"5", "10", "1"}, "You are not permitted to bid for this security"},
@@ -298,9 +301,12 @@ struct PhaseCase {
     const char* reason;
 };
 
-void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PhaseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class OrderInTheWrongPhase : public TradingTest, public ::testing::WithParamInterface<PhaseCase> {};
+class OrderInTheWrongPhase : public TradingTest, public ::testing::WithParamInterface<PhaseCase> { };
 
 TEST_P(OrderInTheWrongPhase, IsRefused)
 {
@@ -320,20 +326,44 @@ TEST_P(OrderInTheWrongPhase, IsRefused)
 INSTANTIATE_TEST_SUITE_P(
     Clock, OrderInTheWrongPhase,
     ::testing::Values(
-        PhaseCase{"Paused", 0, 0, {{0, 0, 2, ClockAction::Pause, 5}}, 3, "bid", {"1", "9", "1"},
+        PhaseCase{
+            "Paused", 0, 0, {{0, 0, 2, ClockAction::Pause, 5}}, 3, "bid", {"1", "9", "1"}, "The market is stopped"},
+        PhaseCase{"CancelWhilePaused",
+                  0,
+                  0,
+                  {{0, 0, 2, ClockAction::Pause, 5}},
+                  3,
+                  "clearbid",
+                  {"1"},
                   "The market is stopped"},
-        PhaseCase{"CancelWhilePaused", 0, 0, {{0, 0, 2, ClockAction::Pause, 5}}, 3, "clearbid", {"1"},
-                  "The market is stopped"},
-        PhaseCase{"Suspended", 0, 0, {{0, 0, 2, ClockAction::Suspend, 5}}, 3, "ask", {"1", "9", "1"},
-                  "Trading is halted"},
+        PhaseCase{
+            "Suspended", 0, 0, {{0, 0, 2, ClockAction::Suspend, 5}}, 3, "ask", {"1", "9", "1"}, "Trading is halted"},
         PhaseCase{"AfterThePeriod", 0, 0, {}, 101, "bid", {"1", "9", "1"}, "The market is stopped"},
-        PhaseCase{"BuyInTheCall", 10, 0, {}, 2, "buy", {"1", "9", "1"},
-                  "Only bids and asks are accepted in the call market"},
-        PhaseCase{"TransferInTheCall", 10, 0, {}, 2, "transfer", {"3", "1"},
+        PhaseCase{
+            "BuyInTheCall", 10, 0, {}, 2, "buy", {"1", "9", "1"}, "Only bids and asks are accepted in the call market"},
+        PhaseCase{"TransferInTheCall",
+                  10,
+                  0,
+                  {},
+                  2,
+                  "transfer",
+                  {"3", "1"},
                   "This is not accepted in the current market phase"},
-        PhaseCase{"MarginAfterTheClose", 0, 10, {}, 95, "marginsell", {"3", "9", "1"},
+        PhaseCase{"MarginAfterTheClose",
+                  0,
+                  10,
+                  {},
+                  95,
+                  "marginsell",
+                  {"3", "9", "1"},
                   "This is not accepted in the current market phase"},
-        PhaseCase{"CashoutAfterTheClose", 0, 10, {}, 95, "cashout", {"3", "1"},
+        PhaseCase{"CashoutAfterTheClose",
+                  0,
+                  10,
+                  {},
+                  95,
+                  "cashout",
+                  {"3", "1"},
                   "This is not accepted in the current market phase"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -409,9 +439,12 @@ struct MarketValueCase {
     const char* annValue;  // 1040 cash + 6 units of A and 10 each of M, B, O, N
 };
 
-void PrintTo(const MarketValueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarketValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class MarketValue : public TradingTest, public ::testing::WithParamInterface<MarketValueCase> {};
+class MarketValue : public TradingTest, public ::testing::WithParamInterface<MarketValueCase> { };
 
 TEST_P(MarketValue, UsesTheCasesPrices)
 {

@@ -31,7 +31,7 @@ const classLocale commaLocale{QLocale(QLocale::German, QLocale::Germany)};
 
 const QStringList fourNames = {"Alpha", "Beta", "Gamma", "Delta"};
 
-SummaryTable tableOf(const QStringList& cells)   // line i of period 1
+SummaryTable tableOf(const QStringList& cells)  // line i of period 1
 {
     SummaryTable table;
     table.recreate(3);
@@ -40,7 +40,10 @@ SummaryTable tableOf(const QStringList& cells)   // line i of period 1
     return table;
 }
 
-QString text(const SummaryGrid& g, int r, int c) { return g.at(r, c).text; }
+QString text(const SummaryGrid& g, int r, int c)
+{
+    return g.at(r, c).text;
+}
 
 }  // namespace
 
@@ -79,9 +82,8 @@ private Q_SLOTS:
         // Beta: payouts 5 - 5 = 0, trading 1*10 - 1*10 = 0, total 0.
         // Gamma: payouts 0 - 20 = -20, trading 0, total -20.
         // Delta: a part that is not a number leaves the computed cells empty.
-        const SummaryTable table = tableOf({"1000%1010%1200", "4%10%x%30%1%60%2%50",
-                                            "0%5%x%5%1%10%1%10", "0%20%x%0%0%0%0%0",
-                                            "0%abc%x%7%1%1%1"});
+        const SummaryTable table = tableOf(
+            {"1000%1010%1200", "4%10%x%30%1%60%2%50", "0%5%x%5%1%10%1%10", "0%20%x%0%0%0%0%0", "0%abc%x%7%1%1%1"});
         const SummaryGrid g = writeSummary2(table, 1, "1", fourNames, pointLocale);
         QCOMPARE(g.caption, QStringLiteral("Summary as of 1"));
         QCOMPARE(g.rows, 7);
@@ -106,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(g.at(4, 6).background, summaryColours::zero);
         QCOMPARE(g.at(5, 6).background, summaryColours::negative);
         QVERIFY(!g.at(6, 6).background);
-        QCOMPARE(g.at(1, 3).background, summaryColours::positive);   // running totals
+        QCOMPARE(g.at(1, 3).background, summaryColours::positive);  // running totals
         QCOMPARE(g.at(1, 4).background, summaryColours::positive);
     }
 
@@ -124,9 +126,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("point");
         QTest::addColumn<QString>("comma");
-        QTest::newRow("all numbers") << "^10'5%^10'25%^10" << "10.5%10.25%10" << "10,5%10,25%10";
-        QTest::newRow("first already converted") << "10.5%^-2'5" << "10.5%-2.5" << "10.5%-2,5";
-        QTest::newRow("texts stay") << "yes%^1%%x" << "yes%1%%x" << "yes%1%%x";
+        QTest::newRow("all numbers") << "^10'5%^10'25%^10"
+                                     << "10.5%10.25%10"
+                                     << "10,5%10,25%10";
+        QTest::newRow("first already converted") << "10.5%^-2'5"
+                                                 << "10.5%-2.5"
+                                                 << "10.5%-2,5";
+        QTest::newRow("texts stay") << "yes%^1%%x"
+                                    << "yes%1%%x"
+                                    << "yes%1%%x";
     }
     void eachListElementIsDecoded()
     {
@@ -139,8 +147,8 @@ private Q_SLOTS:
 
     void extendedLayoutPlacesPartsUnderTheirTitles()
     {
-        const SummaryTable table = tableOf({"c0%c1%c2%c3%c4%c5%c6", "a0%a1%a2%a3%a4%a5%a6%yes",
-                                            "b0%b1%b2%b3%b4%b5%b6%no", "g0"});
+        const SummaryTable table =
+            tableOf({"c0%c1%c2%c3%c4%c5%c6", "a0%a1%a2%a3%a4%a5%a6%yes", "b0%b1%b2%b3%b4%b5%b6%no", "g0"});
         const SummaryGrid g = writeSummary3(table, 1, "4", {"A", "B", "G"}, pointLocale);
         QCOMPARE(g.caption, QStringLiteral("Summary at end of 4  "));
         QCOMPARE(g.columns, 9);
@@ -151,9 +159,9 @@ private Q_SLOTS:
         QCOMPARE(text(g, 1, 1), QStringLiteral("c0"));
         QVERIFY(text(g, 1, 2).isEmpty());
         QCOMPARE(text(g, 1, 8), QStringLiteral("c6"));
-        QCOMPARE(text(g, 3, 7), QStringLiteral("a6"));   // marked "yes": base currency shown
+        QCOMPARE(text(g, 3, 7), QStringLiteral("a6"));  // marked "yes": base currency shown
         QCOMPARE(text(g, 4, 4), QStringLiteral("b3"));
-        QVERIFY(text(g, 4, 5).isEmpty());               // not marked
+        QVERIFY(text(g, 4, 5).isEmpty());  // not marked
         QCOMPARE(text(g, 5, 1), QStringLiteral("g0"));
         QVERIFY(text(g, 5, 2).isEmpty());
     }
@@ -192,8 +200,8 @@ private Q_SLOTS:
         QTest::newRow("normal") << 4 << 3 << 4 << 3;
         QTest::newRow("zero rows: unchanged") << 0 << 3 << 2 << 2;
         QTest::newRow("negative columns: unchanged") << 5 << -1 << 2 << 2;
-        QTest::newRow("huge: held to the limits") << 32767 << 32767 << ExperimentGrid::maxRows
-                                                  << ExperimentGrid::maxColumns;
+        QTest::newRow("huge: held to the limits")
+            << 32767 << 32767 << ExperimentGrid::maxRows << ExperimentGrid::maxColumns;
     }
     void experimentGridSizes()
     {

@@ -61,7 +61,8 @@ private Q_SLOTS:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QString>("security");
-        QTest::newRow("point") << QLocale::c() << "1000.5%1010%1200" << "4%10%x%30.25";
+        QTest::newRow("point") << QLocale::c() << "1000.5%1010%1200"
+                               << "4%10%x%30.25";
         QTest::newRow("comma") << QLocale(QLocale::German, QLocale::Germany) << "1000,5%1010%1200"
                                << "4%10%x%30,25";
     }
@@ -99,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.asked().size(), std::size_t(1));
         QVERIFY(f.state.summary.cells.empty());
         QCOMPARE(f.state.summaryDisplays.experiment.revision(), experiment);
-        f.send({"support_cash_new#N#^1#^1%^2%^3"});   // the next message is handled
+        f.send({"support_cash_new#N#^1#^1%^2%^3"});  // the next message is handled
         QCOMPARE(cell(f.state, 1, 0), QStringLiteral("1%2%3"));
     }
 

@@ -47,9 +47,9 @@ bool MarketServerProcess::start(const QString& caseFile, int tickMs, quint16 por
     stderr_.clear();
     // Each server keeps its journal in its own folder, so tests running side
     // by side never share one.
-    process_.start(binaryPath(), {QStringLiteral("--case"), caseFile, QStringLiteral("--port"), QString::number(port),
-                                  QStringLiteral("--tick-ms"), QString::number(tickMs),
-                                  QStringLiteral("--journal"), journalPath()});
+    process_.start(binaryPath(),
+                   {QStringLiteral("--case"), caseFile, QStringLiteral("--port"), QString::number(port),
+                    QStringLiteral("--tick-ms"), QString::number(tickMs), QStringLiteral("--journal"), journalPath()});
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(binaryPath(), process_.errorString());
         return false;

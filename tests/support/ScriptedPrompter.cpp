@@ -15,17 +15,13 @@ PromptAnswer ScriptedPrompter::ask(const PromptRequest& request)
     }
     switch (request.buttons) {
     case PromptButtons::YesNo:
-    case PromptButtons::YesNoCancel:
-        return PromptAnswer::Yes;
-    case PromptButtons::RetryCancel:
-        return PromptAnswer::Retry;
-    default:
-        return PromptAnswer::Ok;
+    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+    case PromptButtons::RetryCancel: return PromptAnswer::Retry;
+    default: return PromptAnswer::Ok;
     }
 }
 
-std::optional<QString> ScriptedPrompter::input(const QString& text, const QString& title,
-                                               const QString& defaultText)
+std::optional<QString> ScriptedPrompter::input(const QString& text, const QString& title, const QString& defaultText)
 {
     asked_.push_back({text, title, PromptIcon::None, PromptButtons::OkCancel});
     if (inputs_.empty())

@@ -17,8 +17,7 @@ namespace orb::test {
 class ScriptedPrompter final : public Prompter {
 public:
     PromptAnswer ask(const PromptRequest& request) override;
-    std::optional<QString> input(const QString& text, const QString& title,
-                                 const QString& defaultText) override;
+    std::optional<QString> input(const QString& text, const QString& title, const QString& defaultText) override;
     void setBusy(bool busy) override { busy_ = busy; }
 
     void answer(PromptAnswer a) { answers_.push_back(a); }
@@ -30,7 +29,12 @@ public:
     const std::vector<PromptRequest>& asked() const { return asked_; }
     QStringList texts() const;
     const PromptRequest& last() const { return asked_.back(); }
-    void clear() { asked_.clear(); answers_.clear(); inputs_.clear(); }
+    void clear()
+    {
+        asked_.clear();
+        answers_.clear();
+        inputs_.clear();
+    }
     bool busy() const { return busy_; }
 
 private:

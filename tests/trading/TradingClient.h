@@ -14,9 +14,15 @@ namespace orb::test {
 // socket would deliver them.
 class Client {
 public:
-    Client() : Client(QLocale::c()) {}
+    Client()
+        : Client(QLocale::c())
+    {
+    }
     // A user whose locale writes numbers its own way (a comma as decimal mark).
-    explicit Client(const QLocale& locale) : session{prompter, [](int) {}, locale} {}
+    explicit Client(const QLocale& locale)
+        : session{prompter, [](int) {}, locale}
+    {
+    }
 
     ScriptedPrompter prompter;
     ClientSession session;
@@ -38,7 +44,7 @@ public:
     }
 
     // The trading window's control of that objectName.
-    template <typename W = QWidget>
+    template<typename W = QWidget>
     W* control(const QString& name)
     {
         return session.tradingWindow().findChild<W*>(name);
@@ -51,8 +57,7 @@ public:
 
     bool reported() const
     {
-        return !prompter.asked().empty()
-               && prompter.last().text.startsWith(QStringLiteral("An error has occurred"));
+        return !prompter.asked().empty() && prompter.last().text.startsWith(QStringLiteral("An error has occurred"));
     }
 
 private:

@@ -30,8 +30,8 @@ namespace {
 void open(Client& c, bool start = true)
 {
     c.state().session.tradingName = QStringLiteral("me");
-    c.feed({"nstock#3", "name#1#Alpha", "name#2#Beta", "name#3#Gamma", "mktmak#1#0", "mktmak#2#0",
-            "mktmak#3#0", "periodtrial#1#1#^100", "time#^90"});
+    c.feed({"nstock#3", "name#1#Alpha", "name#2#Beta", "name#3#Gamma", "mktmak#1#0", "mktmak#2#0", "mktmak#3#0",
+            "periodtrial#1#1#^100", "time#^90"});
     if (start)
         c.feed({"start"});
 }
@@ -41,7 +41,7 @@ frmRazidiGraph* chartWindow(Client& c, int security)
     return c.session.graphForms().existing(security);
 }
 
-template <typename W>
+template<typename W>
 W* chartControl(Client& c, int security, const QString& name)
 {
     frmRazidiGraph* graph = chartWindow(c, security);
@@ -60,7 +60,10 @@ QAction* supportEntry(Client& c, const QString& name)
     return menu ? menu->findChild<QAction*>(name) : nullptr;
 }
 
-double number(const QLineEdit* box) { return box ? box->text().toDouble() : -1; }
+double number(const QLineEdit* box)
+{
+    return box ? box->text().toDouble() : -1;
+}
 
 }  // namespace
 
@@ -115,8 +118,8 @@ private Q_SLOTS:
     {
         Client c;
         open(c);
-        c.feed({"bid#2#^10'5%^10%^10#^5%^3%^1#me%bob%cat", "ask#2#^11#^4#dan", "buyvwap#2#^10'2",
-                "mktmak#3#101", "bid#3#^10%^9'5#^5%^3#mm%me#%101%x"});
+        c.feed({"bid#2#^10'5%^10%^10#^5%^3%^1#me%bob%cat", "ask#2#^11#^4#dan", "buyvwap#2#^10'2", "mktmak#3#101",
+                "bid#3#^10%^9'5#^5%^3#mm%me#%101%x"});
         auto* bids = chartControl<QTableWidget>(c, 2, "grdBid");
         QVERIFY(bids);
         QCOMPARE(bids->rowCount(), 3);
@@ -196,10 +199,10 @@ private Q_SLOTS:
             names << a->objectName();
             captions << a->text();
         }
-        QCOMPARE(names, (QStringList{"mnuSupportShow", "mnuSimpleCalc", "mnuSupportCalculator",
-                                     "mnuSupportTreasuryCalc", "mnuSupportOptionCalc",
-                                     "mnuSupportFuturesCalc", "mnuSupportMarketValue",
-                                     "mnuSupportTradingSummary"}));
+        QCOMPARE(names,
+                 (QStringList{"mnuSupportShow", "mnuSimpleCalc", "mnuSupportCalculator", "mnuSupportTreasuryCalc",
+                              "mnuSupportOptionCalc", "mnuSupportFuturesCalc", "mnuSupportMarketValue",
+                              "mnuSupportTradingSummary"}));
         QCOMPARE(captions.front(), QStringLiteral("&Show Support"));
         QCOMPARE(captions.mid(6), (QStringList{"&Market Value", "Trading Su&mmary"}));
 

@@ -28,25 +28,24 @@ private Q_SLOTS:
         QTest::newRow("time empty item 3") << QStringList{"time#300#"} << "lblTime" << text << "Time Left: 300";
         QTest::newRow("time no item 3") << QStringList{"time#^45"} << "lblTime" << text << "Time Left: 45";
         QTest::newRow("casename") << QStringList{"casename#Demo"} << "lblCaseName" << text << "Case Name: Demo";
-        QTest::newRow("periodtrial trial") << QStringList{"periodtrial#2#3#600"} << "lblTrial" << text
-                                           << "Trial: 2 Period: 3";
-        QTest::newRow("periodtrial time") << QStringList{"periodtrial#2#3#600"} << "lblTime" << text
-                                          << "Time Left: 600";
-        QTest::newRow("riskfree caption") << QStringList{"riskfree#5%#0"} << "lblRiskFree" << text
-                                          << "Risk Free Rate: 5%";
-        QTest::newRow("int rates in order")
-            << QStringList{"riskfree#5%#2", "int rate#2#6%", "int rate#1#4%"} << "lblRiskFree" << tip
-            << "Risk Free Rate: 5% Rate 2:6% Rate 1:4%";
+        QTest::newRow("periodtrial trial")
+            << QStringList{"periodtrial#2#3#600"} << "lblTrial" << text << "Trial: 2 Period: 3";
+        QTest::newRow("periodtrial time")
+            << QStringList{"periodtrial#2#3#600"} << "lblTime" << text << "Time Left: 600";
+        QTest::newRow("riskfree caption")
+            << QStringList{"riskfree#5%#0"} << "lblRiskFree" << text << "Risk Free Rate: 5%";
+        QTest::newRow("int rates in order") << QStringList{"riskfree#5%#2", "int rate#2#6%", "int rate#1#4%"}
+                                            << "lblRiskFree" << tip << "Risk Free Rate: 5% Rate 2:6% Rate 1:4%";
         QTest::newRow("int rate sent again")
-            << QStringList{"riskfree#5%#2", "int rate#2#6%", "int rate#1#4%", "int rate#2#7%"} << "lblRiskFree"
-            << tip << "Risk Free Rate: 5% Rate 2:7% Rate 1:4%";
+            << QStringList{"riskfree#5%#2", "int rate#2#6%", "int rate#1#4%", "int rate#2#7%"} << "lblRiskFree" << tip
+            << "Risk Free Rate: 5% Rate 2:7% Rate 1:4%";
         QTest::newRow("testSend counts") << QStringList{"testSend#start", "testSend#ping", "testSend#ping"}
                                          << "lblGrade" << text << "ping 2";
         QTest::newRow("cash") << QStringList{"cash#^1000#0#0#0"} << "lblCash" << text << "Cash: 1000";
-        QTest::newRow("numeraire cash") << QStringList{"nstock#2", "numeraire#2#950#Euro#base"} << "lblCash"
-                                        << text << "Euro: 950";
-        QTest::newRow("numeraire payoff") << QStringList{"nstock#2", "numeraire#2#950#Euro#base"}
-                                          << "lblPayoff_2" << text << "base";
+        QTest::newRow("numeraire cash") << QStringList{"nstock#2", "numeraire#2#950#Euro#base"} << "lblCash" << text
+                                        << "Euro: 950";
+        QTest::newRow("numeraire payoff")
+            << QStringList{"nstock#2", "numeraire#2#950#Euro#base"} << "lblPayoff_2" << text << "base";
         QTest::newRow("mvrank") << QStringList{"mvrank#1200%x%1000%1500%800"} << "lblMktValue" << text
                                 << "Mkt Val: 1200";
         QTest::newRow("name") << QStringList{"nstock#2", "name#^2#Beta"} << "lblName_2" << text << "Beta";
@@ -55,18 +54,18 @@ private Q_SLOTS:
                                     << "You can buy this security on 50% margin";
         QTest::newRow("margin no") << QStringList{"nstock#1", "margin#1#no#"} << "imMarginSell_1" << tip
                                    << "You cannot sell this security on margin";
-        QTest::newRow("rank caption") << QStringList{"periodtrial#2#1#300", "rank#1#2#10#6"} << "lblRank"
-                                      << text << "Ranks: 1,2,3.00";
-        QTest::newRow("rank tool-tip") << QStringList{"periodtrial#2#1#300", "rank#1#2#10#6"} << "lblRank"
-                                       << tip << "Rank(Grade): 1/10, Rank(CumGrade): 2/10Avg Rank: 3.00";
-        QTest::newRow("manualentry disables") << QStringList{"nstock#1", "manualentry#yes"} << "imTakeAsk_1"
-                                              << tip << "Hand signals have been disabled";
+        QTest::newRow("rank caption") << QStringList{"periodtrial#2#1#300", "rank#1#2#10#6"} << "lblRank" << text
+                                      << "Ranks: 1,2,3.00";
+        QTest::newRow("rank tool-tip") << QStringList{"periodtrial#2#1#300", "rank#1#2#10#6"} << "lblRank" << tip
+                                       << "Rank(Grade): 1/10, Rank(CumGrade): 2/10Avg Rank: 3.00";
+        QTest::newRow("manualentry disables")
+            << QStringList{"nstock#1", "manualentry#yes"} << "imTakeAsk_1" << tip << "Hand signals have been disabled";
         QTest::newRow("handsignals after manualentry")
             << QStringList{"nstock#1", "manualentry#yes", "handsignals#yes"} << "imBidUp_1" << tip << "Raise Bid";
         QTest::newRow("handsignals no") << QStringList{"nstock#1", "handsignals#no"} << "imAskDown_1" << tip
                                         << "Hand signals have been disabled";
-        QTest::newRow("new row inherits tool-tip") << QStringList{"nstock#1"} << "imBidUp_1" << tip
-                                                   << "Raise Bid (Right Click to Clear Your Existing Bids)";
+        QTest::newRow("new row inherits tool-tip")
+            << QStringList{"nstock#1"} << "imBidUp_1" << tip << "Raise Bid (Right Click to Clear Your Existing Bids)";
     }
     void controlsShowWhatTheMessagesSay()
     {
@@ -100,11 +99,10 @@ private Q_SLOTS:
         QTest::newRow("callmarket") << QStringList{"callmarket"} << true << false << "Price" << as << 0 << load;
         QTest::newRow("preopening") << QStringList{"preopening#90"} << true << false << "Price" << as << 1
                                     << "Preopening";
-        QTest::newRow("preopening then periodtrial")
-            << QStringList{"preopening#90", "periodtrial#2#3#600"} << false << false << "Price" << as << 2
-            << "Trial: 2 Period: 3";
-        QTest::newRow("call then double auction") << QStringList{"callmarket", "doubleauction"} << false << false
-                                                  << "Bid" << at << 0 << load;
+        QTest::newRow("preopening then periodtrial") << QStringList{"preopening#90", "periodtrial#2#3#600"} << false
+                                                     << false << "Price" << as << 2 << "Trial: 2 Period: 3";
+        QTest::newRow("call then double auction")
+            << QStringList{"callmarket", "doubleauction"} << false << false << "Bid" << at << 0 << load;
     }
     void marketTypes()
     {
@@ -232,9 +230,8 @@ private Q_SLOTS:
     void securityRecordFields()
     {
         Client c;
-        c.feed({"nstock#2", "allowprivate#1#yes#no", "transfer#1#maybe#^2", "cashout#1#no#5",
-                "ameroption#2", "eurooption#1", "maxq#2#^500", "maxq#1#lots", "margincall#2#^300",
-                "maxspread#1#^4"});
+        c.feed({"nstock#2", "allowprivate#1#yes#no", "transfer#1#maybe#^2", "cashout#1#no#5", "ameroption#2",
+                "eurooption#1", "maxq#2#^500", "maxq#1#lots", "margincall#2#^300", "maxspread#1#^4"});
         const SecurityRecord& one = c.state().securities.at(1)->record;
         QVERIFY(one.boolPrivateTrade);
         QVERIFY(!one.boolAutoTrade);
@@ -270,11 +267,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("units");
-        QTest::newRow("plain") << "40" << "40";
-        QTest::newRow("slash first") << "/12" << "0.";
-        QTest::newRow("slash inside") << "30/12" << "30";
-        QTest::newRow("two slashes") << "5/6/7" << "5";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "40"
+                               << "40";
+        QTest::newRow("slash first") << "/12"
+                                     << "0.";
+        QTest::newRow("slash inside") << "30/12"
+                                      << "30";
+        QTest::newRow("two slashes") << "5/6/7"
+                                     << "5";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void endowSlashForms()
     {
@@ -347,7 +349,6 @@ private Q_SLOTS:
         QCOMPARE(c.state().marketValue.numberOfPoints(), MarketValueSeries::maxPoints);
         QCOMPARE(c.state().marketValue.values()[50], 0.0f);
     }
-
 
     void badInputNeverStopsTheNextMessage_data()
     {

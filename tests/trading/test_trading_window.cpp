@@ -14,7 +14,10 @@ using orb::test::Client;
 
 namespace {
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
 
 }  // namespace
 
@@ -118,7 +121,6 @@ private Q_SLOTS:
         QCOMPARE(history.unshown().size(), std::size_t(TradeHistory::maxRowCounter + 1));
         QCOMPARE(history.unshown().back().index, TradeHistory::maxRowCounter);
     }
-
 };
 
 QTEST_MAIN(TestTradingWindow)

@@ -41,7 +41,7 @@ struct CutCase {
     std::string kept;
 };
 
-class FrameCutterCases : public ::testing::TestWithParam<CutCase> {};
+class FrameCutterCases : public ::testing::TestWithParam<CutCase> { };
 
 TEST_P(FrameCutterCases, CutsAndKeeps)
 {
@@ -53,15 +53,14 @@ TEST_P(FrameCutterCases, CutsAndKeeps)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FrameCutterCases,
-    ::testing::Values(
-        CutCase{"two_in_one_read", {"!a#1#x|!b#2#y|"}, {"a#1#x", "b#2#y"}, ""},
-        CutCase{"three_reads", {"!bi", "d#7#^1#^10'5", "#^100|"}, {"bid#7#^1#^10'5#^100"}, ""},
-        CutCase{"junk_dropped_with_next_frame", {"hello|there!t#1#5|"}, {"t#1#5"}, ""},
-        CutCase{"end_mark_without_start_stays", {"abc|def"}, {}, "abc|def"},
-        CutCase{"text_without_start_stays", {"abc"}, {}, "abc"},
-        CutCase{"unfinished_frame_stays", {"!a#1#x|!b#2"}, {"a#1#x"}, "!b#2"},
-        CutCase{"bang_inside_payload", {"!a!b#1|"}, {"a!b#1"}, ""},
-        CutCase{"empty_payload", {"!|"}, {""}, ""}),
+    ::testing::Values(CutCase{"two_in_one_read", {"!a#1#x|!b#2#y|"}, {"a#1#x", "b#2#y"}, ""},
+                      CutCase{"three_reads", {"!bi", "d#7#^1#^10'5", "#^100|"}, {"bid#7#^1#^10'5#^100"}, ""},
+                      CutCase{"junk_dropped_with_next_frame", {"hello|there!t#1#5|"}, {"t#1#5"}, ""},
+                      CutCase{"end_mark_without_start_stays", {"abc|def"}, {}, "abc|def"},
+                      CutCase{"text_without_start_stays", {"abc"}, {}, "abc"},
+                      CutCase{"unfinished_frame_stays", {"!a#1#x|!b#2"}, {"a#1#x"}, "!b#2"},
+                      CutCase{"bang_inside_payload", {"!a!b#1|"}, {"a!b#1"}, ""},
+                      CutCase{"empty_payload", {"!|"}, {""}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameCutter, CapDropsWhatIsKeptAndTheStreamRecovers)

@@ -12,7 +12,7 @@ struct CodecCase {
     const char* wire;  // encodeNumber
 };
 
-class NumberCodecCases : public ::testing::TestWithParam<CodecCase> {};
+class NumberCodecCases : public ::testing::TestWithParam<CodecCase> { };
 
 TEST_P(NumberCodecCases, EncodesOnlyNumbersAndRoundTrips)
 {
@@ -22,18 +22,17 @@ TEST_P(NumberCodecCases, EncodesOnlyNumbersAndRoundTrips)
     EXPECT_EQ(decodeNumber(encodeNumber(c.text, c.separator), c.separator), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumberCodecCases,
-    ::testing::Values(CodecCase{"", '.', false, ""}, CodecCase{"True", '.', false, "True"},
-                      CodecCase{"dummy", ',', false, "dummy"}, CodecCase{"100", '.', true, "^100"},
-                      CodecCase{"-0.5", '.', true, "^-0'5"}, CodecCase{"12.5", '.', true, "^12'5"},
-                      CodecCase{"12,5", ',', true, "^12'5"}, CodecCase{"0.5", ',', false, "0.5"},
-                      CodecCase{"0,5", ',', true, "^0'5"}, CodecCase{" 3", '.', true, "^ 3"},
-                      CodecCase{"1e5", '.', true, "^1e5"}, CodecCase{"1e", '.', false, "1e"},
-                      CodecCase{".", '.', false, "."}, CodecCase{"-", '.', false, "-"},
-                      CodecCase{"1.2.3", '.', false, "1.2.3"}, CodecCase{"1,234", '.', false, "1,234"},
-                      CodecCase{".5", '.', true, "^'5"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, NumberCodecCases,
+                         ::testing::Values(CodecCase{"", '.', false, ""}, CodecCase{"True", '.', false, "True"},
+                                           CodecCase{"dummy", ',', false, "dummy"}, CodecCase{"100", '.', true, "^100"},
+                                           CodecCase{"-0.5", '.', true, "^-0'5"}, CodecCase{"12.5", '.', true, "^12'5"},
+                                           CodecCase{"12,5", ',', true, "^12'5"}, CodecCase{"0.5", ',', false, "0.5"},
+                                           CodecCase{"0,5", ',', true, "^0'5"}, CodecCase{" 3", '.', true, "^ 3"},
+                                           CodecCase{"1e5", '.', true, "^1e5"}, CodecCase{"1e", '.', false, "1e"},
+                                           CodecCase{".", '.', false, "."}, CodecCase{"-", '.', false, "-"},
+                                           CodecCase{"1.2.3", '.', false, "1.2.3"},
+                                           CodecCase{"1,234", '.', false, "1,234"}, CodecCase{".5", '.', true, "^'5"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(NumberCodec, DecodeLeavesTextWithoutCaretAndEmptiesCaretAlone)
 {

@@ -22,8 +22,14 @@ void OrderEntry::exercise()
     connection_.sendRazidiMessage(QStringLiteral("exercise"), w.lblQtyOfTag, priceFormat(quantity, locale_));
 }
 
-void OrderEntry::cashout() { accountOrder("cashout", &SecurityRecord::cashout); }
-void OrderEntry::transfer() { accountOrder("transfer", &SecurityRecord::transfer); }
+void OrderEntry::cashout()
+{
+    accountOrder("cashout", &SecurityRecord::cashout);
+}
+void OrderEntry::transfer()
+{
+    accountOrder("transfer", &SecurityRecord::transfer);
+}
 
 // Refused silently; the quantity goes as typed.
 void OrderEntry::accountOrder(const char* header, QString SecurityRecord::*permission)
@@ -50,8 +56,8 @@ void OrderEntry::fillFromBook(BookSide side, int row)
     if (static_cast<std::size_t>(row) > grid.rows.size())
         return;
     const BookLevel& level = grid.rows[static_cast<std::size_t>(row) - 1].level;
-    connection_.sendRazidiMessage(side == BookSide::Ask ? QStringLiteral("bid") : QStringLiteral("ask"),
-                                  w.lblQtyOfTag, level.price, level.quantity);
+    connection_.sendRazidiMessage(side == BookSide::Ask ? QStringLiteral("bid") : QStringLiteral("ask"), w.lblQtyOfTag,
+                                  level.price, level.quantity);
 }
 
 PrivateTradeSetup OrderEntry::privateTradeSetup() const

@@ -13,19 +13,36 @@ int stepForTick(float tickSize)
     return tickSize < 0.5f ? 1 : 2;
 }
 
-void OrderEntry::takeAsk(int i) { hitBest(orderside::takeAsk, i); }
-void OrderEntry::takeBid(int i) { hitBest(orderside::takeBid, i); }
-void OrderEntry::marginBuy(int i) { hitOnMargin(orderside::marginBuy, i); }
-void OrderEntry::marginSell(int i) { hitOnMargin(orderside::marginSell, i); }
-void OrderEntry::bidUp(int i, bool rightButton) { stepBySignal(orderside::bid, i, rightButton); }
-void OrderEntry::askDown(int i, bool rightButton) { stepBySignal(orderside::ask, i, rightButton); }
+void OrderEntry::takeAsk(int i)
+{
+    hitBest(orderside::takeAsk, i);
+}
+void OrderEntry::takeBid(int i)
+{
+    hitBest(orderside::takeBid, i);
+}
+void OrderEntry::marginBuy(int i)
+{
+    hitOnMargin(orderside::marginBuy, i);
+}
+void OrderEntry::marginSell(int i)
+{
+    hitOnMargin(orderside::marginSell, i);
+}
+void OrderEntry::bidUp(int i, bool rightButton)
+{
+    stepBySignal(orderside::bid, i, rightButton);
+}
+void OrderEntry::askDown(int i, bool rightButton)
+{
+    stepBySignal(orderside::ask, i, rightButton);
+}
 
 Security* OrderEntry::signalTarget(int i, bool phaseMatters, ImageState SecurityRow::*image)
 {
     Security* sec = state_.securities.at(i);
     const Flags& f = state_.flags;
-    if (!sec || (phaseMatters && (f.isCallMarket || f.isPostTrade)) || !state_.window.frame1Enabled
-        || f.manualEntry)
+    if (!sec || (phaseMatters && (f.isCallMarket || f.isPostTrade)) || !state_.window.frame1Enabled || f.manualEntry)
         return nullptr;
     if (image && (sec->row.*image).tag == QLatin1String("no"))
         return nullptr;

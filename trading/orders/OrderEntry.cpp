@@ -13,7 +13,10 @@ namespace {
 constexpr float maxPrice = 25000;
 constexpr qint16 ordersBeforeQuantityReset = 25;
 
-QString flagText(bool silent) { return silent ? QStringLiteral("True") : QStringLiteral("False"); }
+QString flagText(bool silent)
+{
+    return silent ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 bool buying(const QString& header)
 {
@@ -22,8 +25,7 @@ bool buying(const QString& header)
 
 }  // namespace
 
-OrderEntry::OrderEntry(ClientState& state, MarketConnection& connection, Prompter& prompter,
-                       const classLocale& locale)
+OrderEntry::OrderEntry(ClientState& state, MarketConnection& connection, Prompter& prompter, const classLocale& locale)
     : state_(state)
     , connection_(connection)
     , prompter_(prompter)
@@ -39,7 +41,10 @@ QString OrderEntry::refuse(bool silent, const QString& text)
     return {};
 }
 
-WindowState& OrderEntry::window() { return state_.editWindow(); }
+WindowState& OrderEntry::window()
+{
+    return state_.editWindow();
+}
 
 Security* OrderEntry::selected()
 {
@@ -69,8 +74,8 @@ QString OrderEntry::submitQuote(bool silent, const QString& header)
                       QStringLiteral("The maximum quantity you can enter is ") + priceFormat(sec->maxQty, locale_));
     if (!(quantity > 0 && price > 0))
         return refuse(silent, QStringLiteral("Please enter a valid quote and quantity"));
-    connection_.sendRazidiMessage(header, w.lblQtyOfTag, priceFormat(price, locale_),
-                                  priceFormat(quantity, locale_), flagText(silent));
+    connection_.sendRazidiMessage(header, w.lblQtyOfTag, priceFormat(price, locale_), priceFormat(quantity, locale_),
+                                  flagText(silent));
     countOrder();
     return {};
 }
@@ -86,19 +91,21 @@ QString OrderEntry::submitOrder(bool silent, const QString& header)
     if (quantity <= 0)
         return refuse(silent, QStringLiteral("Please enter a valid quantity"));
     if (quantity > sec->maxQty)
-        return refuse(silent, QStringLiteral("The maximum quantity you can transact at one time is ")
-                                  + priceFormat(sec->maxQty, locale_));
+        return refuse(silent,
+                      QStringLiteral("The maximum quantity you can transact at one time is ")
+                          + priceFormat(sec->maxQty, locale_));
     float price = safeSingle(w.panel.txtPrice, locale_);
     if (price == 0) {
         // A market order takes the best price of the other side.
         const bool buy = buying(header);
         const auto& book = buy ? sec->record.askBook : sec->record.bidBook;
         if (book.empty())
-            return refuse(silent, buy ? QStringLiteral("There is no valid ask") : QStringLiteral("There is no valid bid"));
+            return refuse(silent,
+                          buy ? QStringLiteral("There is no valid ask") : QStringLiteral("There is no valid bid"));
         price = safeSingle(book.front().price, locale_);
     }
-    connection_.sendRazidiMessage(header, w.lblQtyOfTag, priceFormat(price, locale_),
-                                  priceFormat(quantity, locale_), flagText(silent));
+    connection_.sendRazidiMessage(header, w.lblQtyOfTag, priceFormat(price, locale_), priceFormat(quantity, locale_),
+                                  flagText(silent));
     countOrder();
     return {};
 }

@@ -32,8 +32,7 @@ int stepForTick(float tickSize);
 // submitQuote and submitOrder in silent mode.
 class OrderEntry final {
 public:
-    OrderEntry(ClientState& state, MarketConnection& connection, Prompter& prompter,
-               const classLocale& locale);
+    OrderEntry(ClientState& state, MarketConnection& connection, Prompter& prompter, const classLocale& locale);
 
     // Limit bid or ask ("bid"/"ask") from the price and quantity boxes.
     // Silent: nothing is shown and the refusal's text is returned; otherwise

@@ -12,7 +12,10 @@ void design(ButtonState& button, const char* caption, const char* toolTip)
 
 }  // namespace
 
-OrderPanel::OrderPanel() { resetTexts(); }
+OrderPanel::OrderPanel()
+{
+    resetTexts();
+}
 
 void OrderPanel::resetTexts()
 {
@@ -41,8 +44,7 @@ void OrderPanel::resetTexts()
     design(cmdExercise, "Exercise Options", "Exercise options on the selected security");
     design(cmdCashout, "Cash Out", "Cash Out at the Default Price");
     design(cmdTransfer, "Transfer", "Transfer Security");
-    design(cmdPrivateTrade, "Private Trade",
-           "This allows you to execute an off-market trade with another trader.");
+    design(cmdPrivateTrade, "Private Trade", "This allows you to execute an off-market trade with another trader.");
 }
 
 }  // namespace orb

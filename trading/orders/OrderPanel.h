@@ -32,7 +32,7 @@ struct OrderPanel {
     ButtonState cmdAsk;
     ButtonState cmdBuy;
     ButtonState cmdSell;
-    std::array<ButtonState, 3> cmdRaiseBid;   // by 0.01, 0.1, 1
+    std::array<ButtonState, 3> cmdRaiseBid;  // by 0.01, 0.1, 1
     std::array<ButtonState, 3> cmdLowerAsk;
     ButtonState cmdClearBid;
     ButtonState cmdClearAsk;

@@ -13,8 +13,14 @@ constexpr std::array<float, 3> priceSteps = {0.01f, 0.1f, 1.0f};
 
 }  // namespace
 
-void OrderEntry::raiseBid(int k) { stepQuote(orderside::bid, k); }
-void OrderEntry::lowerAsk(int k) { stepQuote(orderside::ask, k); }
+void OrderEntry::raiseBid(int k)
+{
+    stepQuote(orderside::bid, k);
+}
+void OrderEntry::lowerAsk(int k)
+{
+    stepQuote(orderside::ask, k);
+}
 
 void OrderEntry::stepQuote(const Side& side, int k)
 {
@@ -29,8 +35,8 @@ void OrderEntry::stepQuote(const Side& side, int k)
     if (!p.txtPrice.isEmpty())
         base = safeSingle(p.txtPrice, locale_);
     else if (!book.empty())
-        base = safeSingle(state_.securities.mktData().cell(safeInteger(w.lblQtyOfTag, locale_), side.bestColumn),
-                          locale_);
+        base =
+            safeSingle(state_.securities.mktData().cell(safeInteger(w.lblQtyOfTag, locale_), side.bestColumn), locale_);
     if (base <= 0) {
         prompter_.tell(QString::fromLatin1(side.nothingToStep));
         return;
@@ -51,8 +57,14 @@ void OrderEntry::stepQuote(const Side& side, int k)
     countOrder();
 }
 
-void OrderEntry::clearBids() { clear(orderside::bid); }
-void OrderEntry::clearAsks() { clear(orderside::ask); }
+void OrderEntry::clearBids()
+{
+    clear(orderside::bid);
+}
+void OrderEntry::clearAsks()
+{
+    clear(orderside::ask);
+}
 
 void OrderEntry::clearAll()
 {

@@ -15,7 +15,7 @@ struct PrivateTradeSetup {
     bool cmdAcceptEnabled = false;
     bool cmdRejectEnabled = false;
     QString lblTradeMessage;
-    QString txtSno;   // the selected security's number, empty with none
+    QString txtSno;  // the selected security's number, empty with none
 };
 
 }  // namespace orb

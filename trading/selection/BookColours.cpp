@@ -25,6 +25,9 @@ Rgb levelColour(int level)
     return bookColours[static_cast<std::size_t>(std::clamp(level, 1, tableSize) - 1)];
 }
 
-int levelCount() { return tableSize; }
+int levelCount()
+{
+    return tableSize;
+}
 
 }  // namespace orb

@@ -17,11 +17,16 @@ BookView grid(const char* price, const char* quantity, const char* id)
 
 }  // namespace
 
-BookView BookView::bidGrid() { return grid("Bid", "Bid Qty", "Bid ID"); }
-BookView BookView::askGrid() { return grid("Ask", "Ask Qty", "Ask ID"); }
+BookView BookView::bidGrid()
+{
+    return grid("Bid", "Bid Qty", "Bid ID");
+}
+BookView BookView::askGrid()
+{
+    return grid("Ask", "Ask Qty", "Ask ID");
+}
 
-void showBook(BookView& grid, std::span<const BookLevel> book, const BookDisplay& display,
-              const classLocale& locale)
+void showBook(BookView& grid, std::span<const BookLevel> book, const BookDisplay& display, const classLocale& locale)
 {
     grid.rows.resize(book.size());
     for (std::size_t k = 0; k < book.size(); ++k) {

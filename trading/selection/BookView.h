@@ -21,9 +21,9 @@ class classLocale;
 // moves.
 struct BookView {
     struct Row {
-        BookLevel level;                  // as received
-        std::array<QString, 3> cells;     // price, quantity, trader ID as shown
-        int priceLevel = 1;               // 1..bookColours.size()
+        BookLevel level;               // as received
+        std::array<QString, 3> cells;  // price, quantity, trader ID as shown
+        int priceLevel = 1;            // 1..bookColours.size()
     };
 
     std::array<QString, 3> titles;
@@ -37,15 +37,14 @@ struct BookView {
 
 // What the grids show of a level besides its numbers.
 struct BookDisplay {
-    const QString& currencySign;   // "$" or empty
+    const QString& currencySign;  // "$" or empty
     bool showTraderIDs;
 };
 
 // Fills the grid with a book: the currency sign and the price in the
 // display's decimal format, the quantity as a whole number, the trader ID
 // only when shown; then numbers the price levels.
-void showBook(BookView& grid, std::span<const BookLevel> book, const BookDisplay& display,
-              const classLocale& locale);
+void showBook(BookView& grid, std::span<const BookLevel> book, const BookDisplay& display, const classLocale& locale);
 
 // Cuts the grid back to its title row.
 void cutBook(BookView& grid);

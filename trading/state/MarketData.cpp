@@ -7,10 +7,24 @@ namespace orb {
 
 MarketData::MarketData()
 {
-    static const std::array<const char*, columns> titles = {
-        "Security", "Bid", "Bid Qty", "Ask", "Ask Qty", "Units", "Payoff", "Last", "Last Qty",
-        "VWAP", "Futures Obligation", "My Buy VWAP", "My Sell VWAP", "Margin Cash",
-        "Margin Qty", "Margin Loan", "Last Info", "Tot Volume"};
+    static const std::array<const char*, columns> titles = {"Security",
+                                                            "Bid",
+                                                            "Bid Qty",
+                                                            "Ask",
+                                                            "Ask Qty",
+                                                            "Units",
+                                                            "Payoff",
+                                                            "Last",
+                                                            "Last Qty",
+                                                            "VWAP",
+                                                            "Futures Obligation",
+                                                            "My Buy VWAP",
+                                                            "My Sell VWAP",
+                                                            "Margin Cash",
+                                                            "Margin Qty",
+                                                            "Margin Loan",
+                                                            "Last Info",
+                                                            "Tot Volume"};
     rows_.resize(3);
     for (int c = 0; c < columns; ++c)
         rows_[0][static_cast<std::size_t>(c)] = QString::fromLatin1(titles[static_cast<std::size_t>(c)]);

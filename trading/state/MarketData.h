@@ -16,9 +16,24 @@ class MarketData {
 public:
     static constexpr int columns = 18;
     enum Column : int {
-        Security = 1, Bid, BidQty, Ask, AskQty, Units, Payoff, Last, LastQty, Vwap,
-        FuturesObligation, MyBuyVwap, MySellVwap, MarginCash, MarginQty, MarginLoan,
-        LastInfo, TotVolume,
+        Security = 1,
+        Bid,
+        BidQty,
+        Ask,
+        AskQty,
+        Units,
+        Payoff,
+        Last,
+        LastQty,
+        Vwap,
+        FuturesObligation,
+        MyBuyVwap,
+        MySellVwap,
+        MarginCash,
+        MarginQty,
+        MarginLoan,
+        LastInfo,
+        TotVolume,
     };
 
     MarketData();

@@ -12,8 +12,7 @@ void MarketValueSeries::initialize(qint32 points)
     redrawPending = true;
 }
 
-void MarketValueSeries::showImpGradeCash(float impliedGradeCash, int period, float mktValue,
-                                         qint32 point)
+void MarketValueSeries::showImpGradeCash(float impliedGradeCash, int period, float mktValue, qint32 point)
 {
     if (point >= 0 && point <= numberOfPoints_)
         values_[static_cast<std::size_t>(point)] = mktValue;

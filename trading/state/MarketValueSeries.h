@@ -30,7 +30,7 @@ public:
 
     qint32 numberOfPoints() const { return numberOfPoints_; }
     const std::vector<float>& values() const { return values_; }
-    const std::vector<PeriodRow>& periods() const { return periods_; }   // index = period
+    const std::vector<PeriodRow>& periods() const { return periods_; }  // index = period
     bool redrawPending = false;
 
 private:

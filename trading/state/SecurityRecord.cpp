@@ -14,9 +14,12 @@ void setPermission(SecurityRecord& record, int code)
 {
     const char* keyword = nullptr;
     switch (code) {
-    case 0: case 10: keyword = "all"; break;
-    case 1: case 11: keyword = "bidask"; break;
-    case 2: case 12: keyword = "buysell"; break;
+    case 0:
+    case 10: keyword = "all"; break;
+    case 1:
+    case 11: keyword = "bidask"; break;
+    case 2:
+    case 12: keyword = "buysell"; break;
     case 3: keyword = "none"; break;
     case 4: keyword = "bidonly"; break;
     case 5: keyword = "askonly"; break;

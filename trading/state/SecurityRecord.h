@@ -22,8 +22,8 @@ struct BookLevel {
 // order entry and selection read, its whole book, and the lines its chart
 // window shows.
 struct SecurityRecord {
-    QString cashout;        // "no" forbids cash-out
-    QString transfer;       // "no" forbids transfers
+    QString cashout;   // "no" forbids cash-out
+    QString transfer;  // "no" forbids transfers
     QString cashoutTip;
     QString transferTip;
     bool boolPrivateTrade = false;
@@ -36,7 +36,7 @@ struct SecurityRecord {
     float myBuyVWAP = 0;
     float mySellVWAP = 0;
     float mktVWAP = 0;
-    std::vector<BookLevel> bidBook;   // best first
+    std::vector<BookLevel> bidBook;  // best first
     std::vector<BookLevel> askBook;
     // Call phase: prices with the buy (sell) volume at each, as received.
     std::vector<BookLevel> callBuyVolumes;

@@ -55,9 +55,8 @@ SecurityRow SecurityRow::builtFrom(const SecurityRow& header)
 
 void enableHandSignals(SecurityRow& row, bool on)
 {
-    static const std::array<QString, 4> actionTips = {
-        QStringLiteral("Raise Bid"), QStringLiteral("Sell to Bid"), QStringLiteral("Lower Ask"),
-        QStringLiteral("Buy at Ask")};
+    static const std::array<QString, 4> actionTips = {QStringLiteral("Raise Bid"), QStringLiteral("Sell to Bid"),
+                                                      QStringLiteral("Lower Ask"), QStringLiteral("Buy at Ask")};
     const QString disabledTip = QStringLiteral("Hand signals have been disabled");
     const auto images = row.handSignals();
     for (std::size_t k = 0; k < images.size(); ++k) {

@@ -28,10 +28,9 @@ QString* SecurityTable::mktCell(int s, int column)
 void SecurityTable::LoadControls(int n)
 {
     if (n > maxSecurities)
-        throw AppError(AppError::General,
-                       QStringLiteral("The market announced %1 securities; at most %2 can be shown")
-                           .arg(n)
-                           .arg(maxSecurities));
+        throw AppError(
+            AppError::General,
+            QStringLiteral("The market announced %1 securities; at most %2 can be shown").arg(n).arg(maxSecurities));
     if (n <= 0)
         return;
     if (nSecAlloc() < n) {

@@ -13,7 +13,7 @@ namespace orb {
 struct Security {
     SecurityRow row;
     SecurityRecord record;
-    float maxQty = defaultMaxQty;   // largest quantity one order may carry
+    float maxQty = defaultMaxQty;  // largest quantity one order may carry
 
     static constexpr float defaultMaxQty = 25000;
 };

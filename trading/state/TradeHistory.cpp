@@ -5,9 +5,9 @@ namespace orb {
 
 void TradeHistory::initHistoryGrid()
 {
-    static const std::array<const char*, fields> titles = {
-        "Trial", "Period", "Time", "Security", "Trade", "Price", "Quantity", "My Buy VWAP",
-        "My Sell VWAP", "Market VWAP"};
+    static const std::array<const char*, fields> titles = {"Trial",        "Period",     "Time",     "Security",
+                                                           "Trade",        "Price",      "Quantity", "My Buy VWAP",
+                                                           "My Sell VWAP", "Market VWAP"};
     unshown_.clear();
     resetPending_ = true;
     rowCounter_ = 0;

@@ -15,10 +15,10 @@ namespace orb {
 class TradeHistory {
 public:
     static constexpr int fields = 10;
-    static constexpr int maxRowCounter = 65000;   // rows beyond it are dropped
+    static constexpr int maxRowCounter = 65000;  // rows beyond it are dropped
 
     struct Row {
-        int index;   // 0 is the title row
+        int index;  // 0 is the title row
         std::array<QString, fields> cells;
     };
 

@@ -16,8 +16,7 @@ void setMarketType(ClientState& state, const QString& marketType)
 {
     SecurityRow& header = state.editHeader();
     WindowState& window = state.editWindow();
-    const bool callPhase = marketType == QLatin1String("preopening")
-                           || marketType == QLatin1String("callmarket");
+    const bool callPhase = marketType == QLatin1String("preopening") || marketType == QLatin1String("callmarket");
     if (!callPhase) {
         header.bid.caption = QStringLiteral("Bid");
         header.ask.caption = QStringLiteral("Ask");

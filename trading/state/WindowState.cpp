@@ -18,14 +18,17 @@ WindowState::WindowState()
     , lblRiskFree(label("Risk Free Rate:",
                         "This is the risk free interest rate that applies to this period's cash "
                         "balance, applied as simple interest to your end of period cash balance"))
-    , lblGrade(label("Grade", "This shows the grade you received in this trial and your "
-                              "cumulative grade across trials"))
-    , lblRank(label("Rank", "This shows your rank in this trial and your cumulative ranking across "
-                            "trials"))
+    , lblGrade(label("Grade",
+                     "This shows the grade you received in this trial and your "
+                     "cumulative grade across trials"))
+    , lblRank(label("Rank",
+                    "This shows your rank in this trial and your cumulative ranking across "
+                    "trials"))
     , lblMktValue(label("", "Average, High and Low Grade Cash for the market as a whole"))
     , lblCaseName(label("Trading Case"))
-    , lblInfo(label("Information", "Private and public information is displayed here.  Click on "
-                                   "the security name to display the information."))
+    , lblInfo(label("Information",
+                    "Private and public information is displayed here.  Click on "
+                    "the security name to display the information."))
     , lblSecNameRight(label("Security Name"))
     , lblError(label("Trade Confirmations Shown Above"))
     , lblMktVWAP(label("Market VWAP", "Volume Weighted Average Price of the entire market"))

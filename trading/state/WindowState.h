@@ -28,7 +28,7 @@ struct WindowState {
     LabelText lblRiskFree;
     LabelText lblGrade;
     LabelText lblRank;
-    LabelText lblMktValue;   // tag: average, high and low of the market
+    LabelText lblMktValue;  // tag: average, high and low of the market
     LabelText lblCaseName;
     LabelText lblInfo;
     LabelText lblSecNameRight;
@@ -38,21 +38,21 @@ struct WindowState {
     LabelText lblSellVWAP;
     QString cmdBuyCaption = QStringLiteral("Buy at Ask");
     QString cmdSellCaption = QStringLiteral("Sell to Bid");
-    bool frame1Enabled = true;            // off: the order panel does not respond
-    bool excelLinkMenusEnabled = false;   // on once securities are announced
+    bool frame1Enabled = true;           // off: the order panel does not respond
+    bool excelLinkMenusEnabled = false;  // on once securities are announced
 
-    qint16 curSec = 0;        // selected security, 0 = none
-    QString lblQtyOfTag;      // the same as text; empty = none
-    qint16 orderCount = 0;    // orders since the quantity box was last emptied
-    float tickSize = 0.1f;    // price step of the hand signals
-    float qtyStep = 1;        // default order quantity
+    qint16 curSec = 0;      // selected security, 0 = none
+    QString lblQtyOfTag;    // the same as text; empty = none
+    qint16 orderCount = 0;  // orders since the quantity box was last emptied
+    float tickSize = 0.1f;  // price step of the hand signals
+    float qtyStep = 1;      // default order quantity
     bool excelAutoUpdate = false;
     bool excelManualUpdate = false;
-    bool optionSingleClick = false;       // a click on a name also shows the chart window
-    bool optionSuppressInfo = false;      // a click on a name does not show the information window
+    bool optionSingleClick = false;   // a click on a name also shows the chart window
+    bool optionSuppressInfo = false;  // a click on a name does not show the information window
 
     OrderPanel panel;
-    BookView grdBid = BookView::bidGrid();   // book of the selected security
+    BookView grdBid = BookView::bidGrid();  // book of the selected security
     BookView grdAsk = BookView::askGrid();
 
     ScoringTitles titles;

@@ -20,8 +20,8 @@ bool ExperimentGrid::set(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_ || text.size() > maxCellLength)
         return false;
-    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_)
-           + static_cast<std::size_t>(column)] = text;
+    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] =
+        text;
     ++revision_;
     return true;
 }

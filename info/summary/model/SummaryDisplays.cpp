@@ -12,8 +12,8 @@ namespace orb {
 
 bool storeSummaryCell(SummaryTable& table, int period, int line, const QString& text)
 {
-    if (period < 0 || period > std::min(table.periods, summaryMaxPeriods) || line < 0
-        || line > summaryMaxLines || text.size() > summaryMaxCellLength)
+    if (period < 0 || period > std::min(table.periods, summaryMaxPeriods) || line < 0 || line > summaryMaxLines
+        || text.size() > summaryMaxCellLength)
         return false;
     table.cells[{period, line}] = text;
     return true;

@@ -55,7 +55,7 @@ void putNumber(GridCell& cell, std::optional<double> value, QChar separator, boo
         cell.background = signColour(*value);
 }
 
-template <std::size_t N>
+template<std::size_t N>
 void putTitles(SummaryGrid& grid, int row, const std::array<std::pair<int, const char*>, N>& titles)
 {
     for (const auto& [column, title] : titles)
@@ -97,11 +97,12 @@ SummaryGrid writeSummary2(const SummaryTable& table, int period, const QString& 
     grid.caption = QStringLiteral("Summary as of ") + periodText;
     grid.widthFactors[0] = 4.5;
     grid.widthFactors[2] = 5;
-    putTitles<5>(grid, 0, {{{1, "Position At Start of Trial"},
-                            {2, "Cumulative Interest on Initial Cash"},
-                            {3, "Cumulative Cash from Trading, Interest Adjusted"},
-                            {4, "Cumulative Payouts, Interest Adjusted"},
-                            {5, "End of Period Position"}}});
+    putTitles<5>(grid, 0,
+                 {{{1, "Position At Start of Trial"},
+                   {2, "Cumulative Interest on Initial Cash"},
+                   {3, "Cumulative Cash from Trading, Interest Adjusted"},
+                   {4, "Cumulative Payouts, Interest Adjusted"},
+                   {5, "End of Period Position"}}});
 
     const Parts cash(summaryCell(table, period, 0), locale);
     if (markUnavailable(grid, cash))
@@ -111,12 +112,13 @@ SummaryGrid writeSummary2(const SummaryTable& table, int period, const QString& 
     putNumber(grid.at(1, 2), difference(cash.number(1), cash.number(0)), separator, false);
     grid.at(1, 5).text = cash.text(2);
 
-    putTitles<6>(grid, 2, {{{1, "Initial Position At Start of Trial"},
-                            {2, "Cumulative Payouts on Initial Position, Interest Adjusted"},
-                            {3, "Cumulative Payouts, Interest Adjusted"},
-                            {4, "Difference Between Cumulative Payouts"},
-                            {5, "Cumulative Cash from Trading, Interest Adjusted"},
-                            {6, "Cumulative Profit/Loss from Trading"}}});
+    putTitles<6>(grid, 2,
+                 {{{1, "Initial Position At Start of Trial"},
+                   {2, "Cumulative Payouts on Initial Position, Interest Adjusted"},
+                   {3, "Cumulative Payouts, Interest Adjusted"},
+                   {4, "Difference Between Cumulative Payouts"},
+                   {5, "Cumulative Cash from Trading, Interest Adjusted"},
+                   {6, "Cumulative Profit/Loss from Trading"}}});
 
     double tradingTotal = 0;
     double payoutTotal = 0;
@@ -159,13 +161,14 @@ SummaryGrid writeSummary3(const SummaryTable& table, int period, const QString& 
     SummaryGrid grid = emptyGrid(9, n);
     grid.caption = QStringLiteral("Summary at end of ") + periodText + QStringLiteral("  ");
     grid.widthFactors[0] = 4.5;
-    putTitles<7>(grid, 0, {{{1, "Final Position"},
-                            {3, "Initial Cash Position"},
-                            {4, "Interest On Intial Cash Position"},
-                            {5, "Cumulative Payouts Due to Trades"},
-                            {6, "Cumulative Cash From Trading"},
-                            {7, "Cumulative Payouts on Initial Positions"},
-                            {8, "Trading Profits"}}});
+    putTitles<7>(grid, 0,
+                 {{{1, "Final Position"},
+                   {3, "Initial Cash Position"},
+                   {4, "Interest On Intial Cash Position"},
+                   {5, "Cumulative Payouts Due to Trades"},
+                   {6, "Cumulative Cash From Trading"},
+                   {7, "Cumulative Payouts on Initial Positions"},
+                   {8, "Trading Profits"}}});
 
     const Parts cash(summaryCell(table, period, 0), locale);
     if (markUnavailable(grid, cash))
@@ -174,13 +177,14 @@ SummaryGrid writeSummary3(const SummaryTable& table, int period, const QString& 
     for (std::size_t k = 0; k < cashColumns.size(); ++k)
         grid.at(1, cashColumns[k]).text = cash.text(static_cast<qsizetype>(k));
 
-    putTitles<7>(grid, 2, {{{1, "Position At Start of Trial"},
-                            {2, "Position At End of Trial"},
-                            {3, "Cumulative Payouts Due to Trades, Interest Adjusted"},
-                            {4, "Cumulative Cash from Trading, Interest Adjusted"},
-                            {5, "Cumulative Payouts Due to Trades in Base Currency"},
-                            {6, "Cumulative Cash From Trading in Base Currency"},
-                            {7, "Cumulative Payouts on Initial Position in Base Currency"}}});
+    putTitles<7>(grid, 2,
+                 {{{1, "Position At Start of Trial"},
+                   {2, "Position At End of Trial"},
+                   {3, "Cumulative Payouts Due to Trades, Interest Adjusted"},
+                   {4, "Cumulative Cash from Trading, Interest Adjusted"},
+                   {5, "Cumulative Payouts Due to Trades in Base Currency"},
+                   {6, "Cumulative Cash From Trading in Base Currency"},
+                   {7, "Cumulative Payouts on Initial Position in Base Currency"}}});
 
     for (int i = 1; i <= n; ++i) {
         const int row = i + 2;
