@@ -17,6 +17,7 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
     , reporter_(prompter, downloader_)
     , connection_(prompter, locale_)
     , dispatcher_(state_, connection_, prompter, reporter_, locale_)
+    , pump_(connection_, dispatcher_)
     , tradingWindow_(std::make_unique<frmRazidi>(state_, connection_, dispatcher_, prompter, locale_))
     , login_(std::make_unique<LoginController>(state_, connection_, prompter, reporter_, std::move(quit),
                                                std::move(loginSettings)))
@@ -31,6 +32,7 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
     , chartFeed_(state_, graphForms_)
     , summaryWindows_(locale_, tradingWindow_.get(), reporter_)
 {
+    QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
     wireLogin();
     wireSupportWindows();
 }

@@ -9,6 +9,7 @@
 #include "info/summary/SummaryWindows.h"
 #include "net/Dispatcher.h"
 #include "net/MarketConnection.h"
+#include "net/MessagePump.h"
 #include "net/classLocale.h"
 #include "net/login/LoginController.h"
 #include "net/login/frmRazidiLogin.h"
@@ -67,6 +68,7 @@ private:
     ErrorReporter reporter_;
     MarketConnection connection_;
     Dispatcher dispatcher_;
+    MessagePump pump_;
     std::unique_ptr<frmRazidi> tradingWindow_;
     std::unique_ptr<LoginController> login_;
     std::unique_ptr<frmRazidiLogin> loginWindow_;

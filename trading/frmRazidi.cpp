@@ -27,7 +27,6 @@ frmRazidi::frmRazidi(ClientState& state, MarketConnection& connection, Dispatche
     installShortcuts();
     connect(&connection_, &MarketConnection::sendLimitChanged, this, &frmRazidi::setSendLimited);
     connect(&dispatcher_, &Dispatcher::showGraphsChanged, this, &frmRazidi::applyShowGraphs);
-    connection_.setSink(this);
     state_.session.windowCaption = QStringLiteral("ORB Razidi.  Version: v8.5");
     state_.dirty.markWindow();
     syncFromState();
@@ -40,11 +39,6 @@ void frmRazidi::setSendLimited(bool limited)
     QPalette p = Frame1->palette();
     p.setColor(QPalette::Window, limited ? paletteColour(12) : palette().color(QPalette::Button));
     Frame1->setPalette(p);
-}
-
-void frmRazidi::ProcessMessage(std::string_view payload)
-{
-    dispatcher_.ProcessMessage(payload);
 }
 
 void frmRazidi::reDrawRazidis()

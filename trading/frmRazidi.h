@@ -35,9 +35,10 @@ class Prompter;
 class classLocale;
 
 // The trading window: shows the client state and owns no state of its own
-// beyond its controls. Messages reach it through the connection's pump;
-// it redraws once per drained queue, touching only what changed.
-class frmRazidi final : public QMainWindow, public MessageSink {
+// beyond its controls. It never sees a message: the message pump's
+// "drained" signal calls reDrawRazidis once per drained queue, and the
+// redraw touches only what the handlers marked as changed.
+class frmRazidi final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmRazidi)
 
@@ -46,8 +47,8 @@ public:
               const classLocale& locale, QWidget* parent = nullptr);
     ~frmRazidi() override;
 
-    void ProcessMessage(std::string_view payload) override;
-    void reDrawRazidis() override;
+    // Shows what the handlers changed.
+    void reDrawRazidis();
 
     // Brings every control in line with the state.
     void syncFromState();

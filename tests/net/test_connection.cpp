@@ -32,7 +32,7 @@ public:
             heldDuringFlood = connection.queuedBytes();
         }
     }
-    void reDrawRazidis() override { ++redraws; }
+    void queueDrained() override { ++redraws; }
 
     MarketConnection& connection;
     std::vector<std::string> handled;
