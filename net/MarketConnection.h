@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "net/classLocale.h"
+#include "common/numeric/classLocale.h"
 #include "net/wire/FrameCutter.h"
 
 #include <QObject>

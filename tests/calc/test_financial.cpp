@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "calc/financial/calcs.h"
+#include "calc/financial/ui/calcs.h"
 #include "common/ErrorReport.h"
 #include "tests/support/ScriptedPrompter.h"
 

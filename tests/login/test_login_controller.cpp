@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "common/AppError.h"
-#include "common/ClientState.h"
 #include "common/ErrorReport.h"
+#include "common/numeric/classLocale.h"
 #include "net/MarketConnection.h"
-#include "net/classLocale.h"
 #include "net/login/DemoList.h"
 #include "net/login/LoginController.h"
 #include "net/login/TradingNameCheck.h"
 #include "tests/info/LocalServers.h"
 #include "tests/login/StubMarket.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "trading/state/ClientState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "common/numeric/classLocale.h"
 #include "net/MarketConnection.h"
-#include "net/classLocale.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QSignalSpy>

@@ -2,14 +2,14 @@
 // The trading summary layouts, the summary and experiment windows, window
 // fitting and the list decoding of summary cells.
 #include "common/ErrorReport.h"
+#include "common/numeric/classLocale.h"
 #include "common/ui/Twips.h"
-#include "info/summary/SummaryWindows.h"
-#include "info/summary/WindowFitting.h"
-#include "info/summary/model/SummaryDisplays.h"
-#include "info/summary/model/SummaryLayout.h"
-#include "net/classLocale.h"
+#include "info/summary/SummaryDisplays.h"
+#include "info/summary/SummaryLayout.h"
+#include "info/summary/SummaryTable.h"
+#include "info/ui/SummaryWindows.h"
+#include "info/ui/WindowFitting.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/state/SummaryTable.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "common/ClientState.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/ClientSession.h"
+#include "trading/state/ClientState.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QStringList>
 #include <QWidget>
