@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/ErrorReport.h"
 #include "common/ui/GridClipboard.h"
+#include "tests/support/NoDownload.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -13,10 +14,6 @@
 using namespace orb;
 
 namespace {
-
-struct NoDownloads final : RequiredFileDownloader {
-    bool downloadRequiredFile(const QString&) override { return false; }
-};
 
 // A 3 x 3 grid holding "r,c" in each cell, titled A, B, C.
 struct Grid {
@@ -41,7 +38,7 @@ struct Grid {
 
     QTableWidget table{3, 3};
     test::ScriptedPrompter prompter;
-    NoDownloads downloads;
+    test::NoDownload downloads;
     ErrorReporter reporter{prompter, downloads};
 };
 
@@ -130,7 +127,7 @@ void GridClipboardTest::worksOnAnyTableView()
     QTableView view;
     view.setModel(&model);
     test::ScriptedPrompter prompter;
-    NoDownloads downloads;
+    test::NoDownload downloads;
     ErrorReporter reporter(prompter, downloads);
     view.setCurrentIndex(model.index(0, 0));
     QApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4"));
@@ -146,7 +143,7 @@ void GridClipboardTest::errorsGoToTheErrorReport()
 {
     QTableView empty;
     test::ScriptedPrompter prompter;
-    NoDownloads downloads;
+    test::NoDownload downloads;
     ErrorReporter reporter(prompter, downloads);
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     copyGridAll(empty, reporter);

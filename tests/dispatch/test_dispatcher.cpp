@@ -1,9 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "common/ErrorReport.h"
-#include "common/numeric/classLocale.h"
-#include "dispatch/Dispatcher.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "trading/state/ClientState.h"
+#include "tests/support/CoreClient.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,24 +7,7 @@
 #include <set>
 
 using namespace orb;
-
-namespace {
-
-struct NoDownload final : RequiredFileDownloader {
-    bool downloadRequiredFile(const QString&) override { return false; }
-};
-
-struct Fixture {
-    test::ScriptedPrompter prompter;
-    NoDownload downloader;
-    classLocale locale{QLocale::c()};
-    ClientState state;
-    ErrorReporter reporter{prompter, downloader};
-    MarketConnection connection{prompter, locale};
-    Dispatcher dispatcher{state, connection, prompter, reporter, locale};
-};
-
-}  // namespace
+using Fixture = orb::test::CoreClient;
 
 class TestDispatcher : public QObject {
     Q_OBJECT

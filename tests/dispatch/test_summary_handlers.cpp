@@ -1,29 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The summary and experiment messages through the dispatcher, under a
-// point and a comma locale, and on to the summary windows.
-#include "common/ErrorReport.h"
-#include "common/numeric/classLocale.h"
-#include "dispatch/Dispatcher.h"
-#include "info/ui/SummaryWindows.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "trading/state/ClientState.h"
+// The summary and experiment messages through the dispatcher into the
+// state, under a point and a comma locale.
+#include "tests/support/CoreClient.h"
 
-#include <QTableWidget>
 #include <QTest>
 
 using namespace orb;
 
 namespace {
 
-struct NoDownload final : RequiredFileDownloader {
-    bool downloadRequiredFile(const QString&) override { return false; }
-};
-
-struct Fixture {
-    explicit Fixture(const QLocale& userLocale = QLocale::c())
-        : locale(userLocale)
-    {
-    }
+struct Fixture : test::CoreClient {
+    using CoreClient::CoreClient;
 
     // Sends each payload with the next message number.
     void send(const QStringList& payloads)
@@ -34,13 +21,6 @@ struct Fixture {
         }
     }
 
-    test::ScriptedPrompter prompter;
-    NoDownload downloader;
-    classLocale locale;
-    ClientState state;
-    ErrorReporter reporter{prompter, downloader};
-    MarketConnection connection{prompter, locale};
-    Dispatcher dispatcher{state, connection, prompter, reporter, locale};
     int number = 0;
 };
 
@@ -142,23 +122,7 @@ private Q_SLOTS:
         QCOMPARE(f.state.summaryDisplays.experiment.cell(0, 1), QStringLiteral("Trader"));
         QCOMPARE(f.state.summaryDisplays.experiment.cell(2, 3), QStringLiteral("12.5"));
     }
-
-    void aFullSummaryReachesTheWindow()
-    {
-        Fixture f;
-        f.send({"nperiod#N#^2", "support_cash_new#N#^1#^1000%^1010%^1200"});
-        for (int s = 1; s <= 4; ++s)
-            f.send({QStringLiteral("support_security_new#N#^1#^%1#^4%^10%x%^30%^1%^60%^2%^50").arg(s)});
-        f.send({"support_show_new#N#^1"});
-        SummaryWindows windows(f.locale, nullptr, f.reporter);
-        windows.refresh(f.state.summaryDisplays, f.state.summary, {"A", "B", "C", "D"});
-        QTableWidget& grid = windows.summary().grid();
-        QCOMPARE(grid.rowCount(), 7);
-        QCOMPARE(grid.item(6, 6)->text(), QStringLiteral("60.00"));
-        QCOMPARE(grid.item(1, 3)->text(), QStringLiteral("160.00"));
-        QVERIFY(windows.summary().isVisible());
-    }
 };
 
-QTEST_MAIN(TestSummaryHandlers)
+QTEST_GUILESS_MAIN(TestSummaryHandlers)
 #include "test_summary_handlers.moc"

@@ -8,6 +8,7 @@
 #include "net/login/TradingNameCheck.h"
 #include "tests/info/LocalServers.h"
 #include "tests/login/StubMarket.h"
+#include "tests/support/NoDownload.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/state/ClientState.h"
 
@@ -25,10 +26,6 @@ namespace {
 
 const QString lostQuestion =
     QStringLiteral("The connection to the market has been lost.  Click OK to attempt to reconnect, Cancel to end");
-
-struct NoDownload final : RequiredFileDownloader {
-    bool downloadRequiredFile(const QString&) override { return false; }
-};
 
 // Timings short enough for tests; the address file in a private directory.
 LoginSettings testSettings(const QString& configDir)
@@ -67,7 +64,7 @@ struct Fixture {
 
     QTemporaryDir configDir;
     test::ScriptedPrompter prompter;
-    NoDownload downloader;
+    test::NoDownload downloader;
     classLocale locale{QLocale::c()};
     ClientState state;
     ErrorReporter reporter{prompter, downloader};
