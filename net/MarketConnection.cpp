@@ -39,6 +39,17 @@ void MarketConnection::resetSendCount()
 void MarketConnection::sendRazidiMessage(const QString& strHeader, const QString& strItem1, const QString& strItem2,
                                          const QString& strItem3, const QString& strItem4)
 {
+    send(strHeader, {strItem1, strItem2, strItem3, strItem4}, WhenDisconnected::OfferLogin);
+}
+
+void MarketConnection::sendLogout()
+{
+    send(QStringLiteral("logout"), {QStringLiteral("dummy"), {}, {}, {}}, WhenDisconnected::Drop);
+}
+
+void MarketConnection::send(const QString& strHeader, const std::array<QString, 4>& items,
+                            WhenDisconnected disconnected)
+{
     ++sendCount_;
     if (sendLimited()) {
         if (sendCount_ == sendLimit + 1)
@@ -47,14 +58,16 @@ void MarketConnection::sendRazidiMessage(const QString& strHeader, const QString
     }
     ++msgNumber_;
     const std::string header = toCp1252(strHeader);
-    const std::string i1 = toCp1252(locale_.convertFromDecimal(strItem1));
-    const std::string i2 = toCp1252(locale_.convertFromDecimal(strItem2));
-    const std::string i3 = toCp1252(locale_.convertFromDecimal(strItem3));
-    const std::string i4 = toCp1252(locale_.convertFromDecimal(strItem4));
+    const std::string i1 = toCp1252(locale_.convertFromDecimal(items[0]));
+    const std::string i2 = toCp1252(locale_.convertFromDecimal(items[1]));
+    const std::string i3 = toCp1252(locale_.convertFromDecimal(items[2]));
+    const std::string i4 = toCp1252(locale_.convertFromDecimal(items[3]));
     const std::string frame = wire::buildClientFrame(header, msgNumber_, {i1, i2, i3, i4});
     const QByteArray bytes(frame.data(), static_cast<qsizetype>(frame.size()));
 
     if (!isConnected()) {
+        if (disconnected == WhenDisconnected::Drop)
+            return;
         const bool again =
             prompter_.confirm(QStringLiteral("There has been a network interruption.  You need to log in again.  "
                                              "Do you want to attempt to login automatically?"),

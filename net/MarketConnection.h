@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTcpSocket>
 
+#include <array>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
     // past the send limit; a send without a connection offers a new login.
     void sendRazidiMessage(const QString& strHeader, const QString& strItem1, const QString& strItem2 = {},
                            const QString& strItem3 = {}, const QString& strItem4 = {});
+    // "logout" as the trader leaves: numbered and sent like any message,
+    // but a broken connection is not worth a new login then, so none is offered.
+    void sendLogout();
     void resetSendCount();
 
     // The data-arrival handler: bytes as read from the socket.
@@ -75,6 +79,8 @@ Q_SIGNALS:
     void frameSent(const QByteArray& frame);
 
 private:
+    enum class WhenDisconnected { OfferLogin, Drop };
+    void send(const QString& header, const std::array<QString, 4>& items, WhenDisconnected disconnected);
     void processQueue();
 
     Prompter& prompter_;

@@ -31,11 +31,11 @@ constexpr int minPlotHeight = 2200;
 
 void frmRazidiGraph::layoutControls()
 {
-    const int innerWidth = central_->width() * 15;
-    const int innerHeight = central_->height() * 15;
+    const int innerWidth = toTwips(central_->width());
+    const int innerHeight = toTwips(central_->height());
 
-    int plotWidth = pbox_->width() * 15;
-    int plotHeight = pbox_->height() * 15;
+    int plotWidth = toTwips(pbox_->width());
+    int plotHeight = toTwips(pbox_->height());
     if (innerWidth - plotLeft > minPlotWidth)
         plotWidth = innerWidth - plotLeft - 100;
     else if (plotWidth < minPlotWidth)

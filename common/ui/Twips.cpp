@@ -3,7 +3,40 @@
 
 #include "common/Rgb.h"
 
+#include <cmath>
+
 namespace orb {
+namespace {
+
+constexpr double twipsPerPixel = 15;
+double scale_ = 1;
+
+}  // namespace
+
+double designScale()
+{
+    return scale_;
+}
+
+void setDesignScale(double scale)
+{
+    scale_ = scale;
+}
+
+int twips(int t)
+{
+    return static_cast<int>(t * scale_ / twipsPerPixel);
+}
+
+int toTwips(int pixels)
+{
+    return static_cast<int>(std::lround(pixels * twipsPerPixel / scale_));
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
 
 QColor paletteColour(int number)
 {

@@ -42,11 +42,17 @@ bool isSelected(const ClientState& state, int s)
     return s == state.window.curSec;
 }
 
-// Price/quantity, with "*" when the order is this trader's own.
-QString bestCaption(const BookLevel& level, const QString& tradingName)
+// A price as the windows show it: after the currency sign of the "$ Sign" option.
+QString shownPrice(const ClientState& state, const QString& price)
 {
-    QString caption = level.price + QLatin1Char('/') + level.quantity;
-    if (level.traderId == tradingName)
+    return price.isEmpty() ? price : state.display.currencySign + price;
+}
+
+// Price/quantity, with "*" when the order is this trader's own.
+QString bestCaption(const ClientState& state, const BookLevel& level)
+{
+    QString caption = shownPrice(state, level.price) + QLatin1Char('/') + level.quantity;
+    if (level.traderId == state.session.tradingName)
         caption += QLatin1Char('*');
     return caption;
 }
@@ -90,12 +96,12 @@ void hideMarketMakerRows(std::vector<BookLevel>& book, const QStringList& marks)
 }
 
 // The row label of a market-maker security shows the first market maker's quote.
-QString marketMakerCaption(const std::vector<BookLevel>& book, const QStringList& marks, const QString& tradingName)
+QString marketMakerCaption(const ClientState& state, const std::vector<BookLevel>& book, const QStringList& marks)
 {
     const qsizetype rows = std::min<qsizetype>(marks.size() - 1, static_cast<qsizetype>(book.size()));
     for (qsizetype k = 1; k <= rows; ++k)
         if (marks[k] == marketMakerMark)
-            return bestCaption(book[static_cast<std::size_t>(k - 1)], tradingName);
+            return bestCaption(state, book[static_cast<std::size_t>(k - 1)]);
     return {};
 }
 
@@ -138,10 +144,9 @@ void onBook(DispatchContext& ctx, const Message& m, const SideRules& rules)
         (sec->record.prices.*rules.addBest)(safeSingle(best.price, ctx.locale), chartPoint(state));
     if (callPhase)
         return;
-    const QString& tradingName = state.session.tradingName;
-    label.caption = bestCaption(best, tradingName);
+    label.caption = bestCaption(state, best);
     if (!marks.isEmpty() && (code == marketMakerMark || code == QLatin1String("102")))
-        label.caption = marketMakerCaption(book, marks, tradingName);
+        label.caption = marketMakerCaption(state, book, marks);
 }
 
 // The indicative uncrossing of a call market: the price traded on both
@@ -189,7 +194,7 @@ void onCallVolumes(DispatchContext& ctx, const Message& m, std::vector<BookLevel
     const bool complete = readLevels(sec->record.*volumes, decodedList(m.itemOr(3), ctx.locale),
                                      decodedList(m.itemOr(4), ctx.locale), nullptr);
     const Indication shown = indicativePrice(sec->record, ctx.locale);
-    sec->row.bid.caption = shown.price;
+    sec->row.bid.caption = shownPrice(state, shown.price);
     sec->row.ask.caption = shown.volume;
     MarketData& data = state.securities.mktData();
     data.cell(s, MarketData::Last) = shown.price;
@@ -231,7 +236,7 @@ void onVWAP(DispatchContext& ctx, const Message& m, const VWAPRules& rules)
         return;
     const QString& vwap = m.item(3);
     QString& legend = sec->record.*rules.legendText;
-    legend = QLatin1String(rules.legend) + vwap;
+    legend = QLatin1String(rules.legend) + shownPrice(ctx.state, vwap);
     ctx.state.securities.mktData().cell(s, rules.column) = vwap;
     if (isSelected(ctx.state, s))
         (ctx.state.editWindow().*rules.label).caption = legend;
@@ -246,7 +251,7 @@ void onExecution(DispatchContext& ctx, const Message& m, const VWAPRules& rules)
     if (!sec)
         return;
     SecurityRecord& record = sec->record;
-    record.*rules.legendText = QLatin1String(rules.legend) + m.item(5);
+    record.*rules.legendText = QLatin1String(rules.legend) + shownPrice(state, m.item(5));
     if (isSelected(state, s))
         showVWAPs(state, record);
     PriceSeries& prices = record.prices;
@@ -300,7 +305,7 @@ void onLast(DispatchContext& ctx, const Message& m)
     const QChar direction = shown.isEmpty() ? QChar() : shown.back();
     LabelText& last = sec->row.last;
     last.background = paletteRgb(direction == QLatin1Char('+') ? 10 : direction == QLatin1Char('-') ? 12 : 11);
-    sec->record.mktVWAPLegend = QStringLiteral("Mkt VWAP: ") + m.item(5);
+    sec->record.mktVWAPLegend = QStringLiteral("Mkt VWAP: ") + shownPrice(state, m.item(5));
     if (isSelected(state, s))
         showVWAPs(state, sec->record);
     last.caption = state.display.currencySign + shown;

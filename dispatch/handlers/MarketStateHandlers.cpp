@@ -82,6 +82,9 @@ void onMarketType(DispatchContext& ctx, const Message& m)
 {
     ctx.connection.resetSendCount();
     setMarketType(ctx.state, m.header());
+    // The selected security's buttons follow the new phase at once, not at
+    // the trader's next click (market orders come back when the call ends).
+    ClickedIt(ctx.state, ctx.locale, ctx.state.window.curSec);
     if (m.header() != QLatin1String("preopening"))
         return;
     MarketClock& clock = ctx.state.clock;

@@ -4,6 +4,7 @@
 #include "common/ui/Twips.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -15,11 +16,15 @@ namespace {
 constexpr int edgeTwips = 100;
 constexpr int columnPaddingTwips = 150;
 
-// Widest text of a column in pixels, the title row (row 0) included.
+// Widest text of a column in pixels, the title row included: row 0, or the
+// header where the grid shows its titles there.
 int widestText(const QFont& font, const QTableWidget& grid, int column)
 {
     const QFontMetrics metrics(font);
     int widest = 0;
+    if (!grid.horizontalHeader()->isHidden())
+        if (const QTableWidgetItem* title = grid.horizontalHeaderItem(column))
+            widest = metrics.horizontalAdvance(title->text());
     for (int r = 0; r < grid.rowCount(); ++r)
         if (const QTableWidgetItem* item = grid.item(r, column))
             widest = std::max(widest, metrics.horizontalAdvance(item->text()));

@@ -19,8 +19,8 @@ inline constexpr int fittedMinimumHeightTwips = 2500;
 // the resize this causes does not fit again.
 void fitWindow(QWidget& window, QWidget& control, bool fitHeight, bool fitWidth, bool& busy);
 
-// Sets a column's width to its widest text (title row included) measured
-// with `font`, plus 150 twips.
+// Sets a column's width to its widest text (title row or shown header
+// included) measured with `font`, plus 150 twips.
 void fitGridColumn(const QFont& font, QTableWidget& grid, int column);
 
 // Sets a column's width to 1.2 times its widest text, measured with `font`.

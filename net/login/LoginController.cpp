@@ -298,11 +298,9 @@ bool LoginController::leaveTradingWindow(bool closeSocket)
                               PromptButtons::YesNo, PromptIcon::None))
         return false;
     timer1_.stop();
+    Q_EMIT leaving();
     connection_.resetSendCount();
-    // Without a connection there is no one to tell, and a send would only
-    // ask about a network interruption.
-    if (connection_.isConnected())
-        connection_.sendRazidiMessage(QStringLiteral("logout"), QStringLiteral("dummy"));
+    connection_.sendLogout();
     if (closeSocket)
         connection_.wsRazidi().disconnectFromHost();
     endProgram(0);

@@ -81,6 +81,9 @@ Q_SIGNALS:
     // The login window's part is done: it hides.
     void loginWindowDone();
     void connectAttemptFinished(bool connected);
+    // The trader is leaving the program (after agreeing, before "logout"):
+    // the spreadsheet link releases its workbook.
+    void leaving();
 
 private:
     void setCaption(const QString& caption);

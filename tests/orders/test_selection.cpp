@@ -179,6 +179,27 @@ private Q_SLOTS:
         QVERIFY(enabled(c, "cmdBuy"));
     }
 
+    // The selection follows the market's phase without a new click.
+    void phaseChangesRerunTheSelection()
+    {
+        Client c;
+        open(c);
+        select(c, 2);
+        QVERIFY(enabled(c, "cmdBuy") && enabled(c, "cmdSell"));
+        c.feed({"callmarket"});
+        QVERIFY(!enabled(c, "cmdBuy") && !enabled(c, "cmdSell"));
+        QVERIFY(enabled(c, "cmdBid"));
+        c.feed({"doubleauction"});
+        QVERIFY(enabled(c, "cmdBuy") && enabled(c, "cmdSell"));
+        QCOMPARE(c.shown("cmdBuy", "text"), QStringLiteral("Buy at Ask"));
+        QCOMPARE(int(c.state().window.curSec), 2);
+        // With nothing selected a phase change selects nothing.
+        Client fresh;
+        open(fresh);
+        fresh.feed({"callmarket", "doubleauction"});
+        QCOMPARE(int(fresh.state().window.curSec), 0);
+    }
+
     void recordButtons()
     {
         Client c;

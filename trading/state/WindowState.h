@@ -50,6 +50,8 @@ struct WindowState {
     bool excelManualUpdate = false;
     bool optionSingleClick = false;   // a click on a name also shows the chart window
     bool optionSuppressInfo = false;  // a click on a name does not show the information window
+    bool optionPlotSpread = false;    // the small chart plots the spread of the selected security
+    bool bestColumnsShown = true;     // the rows' best bid and ask columns ("View Book" hides them)
 
     OrderPanel panel;
     BookView grdBid = BookView::bidGrid();  // book of the selected security

@@ -76,12 +76,17 @@ void ChartFeed::reDrawRazidis()
         showBooks(s, fresh);
         showFigures(*graph, state_.securities.at(s)->record);
     }
-    // The small chart follows the selection at once, new data or not.
+    // The small chart follows the selection and the spread option at once,
+    // new data or not; the option holds for whichever security is selected.
     const int curSec = state_.window.curSec;
-    if (curSec != drawnSelection_) {
+    const bool spread = state_.window.optionPlotSpread;
+    if (curSec != drawnSelection_ || spread != drawnSpread_) {
         drawnSelection_ = curSec;
-        if (frmRazidiGraph* selected = graphForms_.form(curSec))
+        drawnSpread_ = spread;
+        if (frmRazidiGraph* selected = graphForms_.form(curSec)) {
+            selected->setBoolMainSpread(spread);
             selected->Draw(true, true);
+        }
     }
     graphForms_.reDrawRazidis(n, curSec);
 }

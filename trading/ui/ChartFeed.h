@@ -14,7 +14,7 @@ class GraphForms;
 // Keeps the chart windows in step with the client state: every security's
 // chart window (created on first use) shows its record's books and
 // figures, the windows and the small chart redraw only what received new
-// data, and a new selection redraws the small chart at once.
+// data, and a new selection or spread option redraws the small chart at once.
 class ChartFeed final {
 public:
     // state and graphForms are the session's and outlive the feed.
@@ -32,6 +32,7 @@ private:
     const ClientState& state_;
     GraphForms& graphForms_;
     int drawnSelection_ = 0;
+    bool drawnSpread_ = false;
     // The books each chart window shows (bid, ask), index = security - 1.
     std::vector<std::array<std::vector<BookLevel>, 2>> shownBooks_;
 };

@@ -5,13 +5,13 @@
 #include "charts/ui/frmRazidiGraph.h"
 #include "common/Prompt.h"
 #include "net/login/ui/CloseGuard.h"
-#include "trading/ui/SupportMenu.h"
 
 #include <QMenuBar>
 
 namespace orb {
 
-ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings)
+ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings,
+                             TradingMenus::UrlOpener openUrl)
     : prompter_(prompter)
     , locale_(locale)
     , reporter_(prompter, downloader_)
@@ -35,6 +35,7 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
     wireLogin();
     wireSupportWindows();
+    buildMenus(std::move(openUrl));
 }
 
 namespace {
@@ -59,9 +60,17 @@ void ClientSession::wireSupportWindows()
                      [this](int security) { showChartWindow(security); });
     QObject::connect(&dispatcher_, &Dispatcher::showGraphsChanged, trading,
                      [this](bool showGraphs) { graphForms_.applyShowGraphs(showGraphs); });
-    installSupportMenu(*trading->menuBar(), calculators_,
-                       {[this] { showSupport(); }, [this] { bringUp(graphForms_.mktValue()); },
-                        [this] { bringUp(summaryWindows_.summary()); }});
+}
+
+void ClientSession::buildMenus(TradingMenus::UrlOpener openUrl)
+{
+    frmRazidi* trading = tradingWindow_.get();
+    menus_ = new TradingMenus(*trading, state_, prompter_, reporter_, calculators_, zoom_,
+                              {[this] { showSupport(); }, [this] { bringUp(graphForms_.mktValue()); },
+                               [this] { bringUp(summaryWindows_.summary()); }},
+                              std::move(openUrl));
+    QObject::connect(trading, &frmRazidi::stateAboutToShow, menus_, &TradingMenus::sync);
+    QObject::connect(&zoom_, &DesignZoom::zoomed, trading, &frmRazidi::rezoom);
 }
 
 void ClientSession::reDrawSupportWindows()

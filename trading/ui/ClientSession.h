@@ -5,6 +5,7 @@
 #include "charts/ui/GraphForms.h"
 #include "common/ErrorReport.h"
 #include "common/numeric/classLocale.h"
+#include "common/ui/DesignZoom.h"
 #include "dispatch/Dispatcher.h"
 #include "dispatch/MessagePump.h"
 #include "info/LibraryDownloader.h"
@@ -14,6 +15,7 @@
 #include "net/login/ui/frmRazidiLogin.h"
 #include "trading/state/ClientState.h"
 #include "trading/ui/ChartFeed.h"
+#include "trading/ui/TradingMenus.h"
 #include "trading/ui/frmRazidi.h"
 
 #include <memory>
@@ -33,9 +35,10 @@ class ClientSession final {
 public:
     using QuitCallback = LoginController::QuitCallback;
 
-    // quit ends the program (empty: leave the application's event loop).
+    // quit ends the program (empty: leave the application's event loop);
+    // openUrl opens the help pages (empty: the desktop's browser).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
-                           LoginSettings loginSettings = {});
+                           LoginSettings loginSettings = {}, TradingMenus::UrlOpener openUrl = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }
@@ -48,6 +51,8 @@ public:
     Prompter& prompter() { return prompter_; }
     GraphForms& graphForms() { return graphForms_; }
     SummaryWindows& summaryWindows() { return summaryWindows_; }
+    TradingMenus& menus() { return *menus_; }
+    DesignZoom& zoom() { return zoom_; }
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -56,12 +61,15 @@ public:
 private:
     void wireLogin();
     void wireSupportWindows();
+    void buildMenus(TradingMenus::UrlOpener openUrl);
     // Once per change of the state: the charts and summaries take it up.
     void reDrawSupportWindows();
     // "Show Support": the selected security's chart window.
     void showSupport();
 
     Prompter& prompter_;
+    // First, so every window is built at the zoom in force.
+    DesignZoom zoom_;
     classLocale locale_;
     ClientState state_;
     LibraryDownloader downloader_;
@@ -76,6 +84,7 @@ private:
     GraphForms graphForms_;
     ChartFeed chartFeed_;
     SummaryWindows summaryWindows_;
+    TradingMenus* menus_ = nullptr;  // owned by the trading window
 };
 
 }  // namespace orb

@@ -47,6 +47,12 @@ inline constexpr int rowHeight = 260;
 inline constexpr int rowSpacing = 25;  // between one element and the next
 inline constexpr int imageWidth = 300;
 
+// The best bid and ask columns (label arrays 1 and 2).
+constexpr bool isBestColumn(std::size_t labelArray)
+{
+    return labelArray == 1 || labelArray == 2;
+}
+
 // Top of row i before scrolling.
 constexpr int rowTop(int i)
 {

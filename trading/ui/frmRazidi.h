@@ -18,7 +18,6 @@ class QFrame;
 class QKeySequence;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -61,6 +60,15 @@ public:
 
     // Order actions reachable from the keyboard, as the shortcut sheet lists them.
     const std::vector<ShortcutEntry>& shortcuts() const { return shortcuts_; }
+    // Lists a key of another part of the program (the menus) on the sheet.
+    void listShortcut(const QKeySequence& keys, const QString& action);
+    // Help's sheet of the keyboard shortcuts, shown or hidden.
+    void showShortcutSheet();
+    void hideShortcutSheet();
+
+    // The layout was rescaled (the zoom changed): the rows and their
+    // pictures are placed and drawn again at the new scale.
+    void rezoom();
 
     // The small chart `pbox` of the selected security; the chart windows draw into it.
     PriceChartView* smallChart() const { return pbox; }
@@ -91,11 +99,12 @@ private:
     void buildOrderPanel(QWidget* parent);
     void buildBookAndHistory(QWidget* parent);
     void buildSmallChart(QWidget* parent);
+    void showLegend();
 
     // frmRazidiRows.cpp: the row arrays and their scrolling.
     void buildRow(int i);
     void buildMissingRows();
-    void placeRowControl(QWidget* control, int row);
+    void placeRow(int row);
     void scrollRows();
     void updateScrollRange();
 
@@ -141,7 +150,6 @@ private:
     void pressClearAll();
     void marginBuyKey();
     void marginSellKey();
-    void showShortcutSheet();
 
     void setSendLimited(bool limited);
 
@@ -200,7 +208,8 @@ private:
     std::uint64_t shownAskRevision_ = 0;
     std::vector<ShortcutEntry> shortcuts_;
     std::unique_ptr<frmShortcuts> shortcutSheet_;
-    QMenu* mnuHelp = nullptr;
+    bool graphsShown_ = true;
+    bool bestColumnsShown_ = true;
 };
 
 }  // namespace orb

@@ -9,6 +9,7 @@
 #include <QActionEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -40,23 +41,16 @@ void frmRazidi::installShortcuts()
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), QStringLiteral("Previous security"),
                 &frmRazidi::previousSecurity);
 
-    mnuHelp = menuBar()->findChild<QMenu*>(QStringLiteral("mnuHelp"));
-    if (!mnuHelp) {
-        mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-        mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-        // The menu bar takes its room above the design layout.
-        resize(width(), height() + menuBar()->sizeHint().height());
-    }
     menuBar()->installEventFilter(this);
-    QAction* sheet = mnuHelp->addAction(QStringLiteral("&Keyboard Shortcuts"));
-    sheet->setObjectName(QStringLiteral("mnuHelpShortcuts"));
-    connect(sheet, &QAction::triggered, this, &frmRazidi::showShortcutSheet);
 }
 
 // Menus added later go before Help, which stays last.
 void frmRazidi::keepHelpLast(QEvent* event)
 {
     if (event->type() != QEvent::ActionAdded)
+        return;
+    const auto* mnuHelp = menuBar()->findChild<QMenu*>(QStringLiteral("mnuHelp"), Qt::FindDirectChildrenOnly);
+    if (!mnuHelp)
         return;
     QAction* help = mnuHelp->menuAction();
     const QList<QAction*> actions = menuBar()->actions();
@@ -70,6 +64,11 @@ void frmRazidi::addShortcut(const QKeySequence& keys, const QString& action, voi
 {
     auto* shortcut = new QShortcut(keys, this);
     connect(shortcut, &QShortcut::activated, this, slot);
+    listShortcut(keys, action);
+}
+
+void frmRazidi::listShortcut(const QKeySequence& keys, const QString& action)
+{
     shortcuts_.push_back({keys.toString(QKeySequence::NativeText), action});
 }
 
@@ -153,6 +152,12 @@ void frmRazidi::showShortcutSheet()
         shortcutSheet_ = std::make_unique<frmShortcuts>(shortcuts_, this);
     shortcutSheet_->show();
     shortcutSheet_->raise();
+}
+
+void frmRazidi::hideShortcutSheet()
+{
+    if (shortcutSheet_)
+        shortcutSheet_->hide();
 }
 
 }  // namespace orb

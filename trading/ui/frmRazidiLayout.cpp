@@ -4,6 +4,7 @@
 // shown from the state by the redraw.
 #include "charts/ui/PriceChartView.h"
 #include "common/ui/Twips.h"
+#include "trading/state/ClientState.h"
 #include "trading/ui/RowArrays.h"
 #include "trading/ui/frmRazidi.h"
 
@@ -251,12 +252,21 @@ void frmRazidi::buildSmallChart(QWidget* parent)
 
 void frmRazidi::applyShowGraphs(bool showGraphs)
 {
+    graphsShown_ = showGraphs;
     for (QWidget* control : {static_cast<QWidget*>(grdBid), static_cast<QWidget*>(grdAsk), static_cast<QWidget*>(pbox)})
         control->setVisible(showGraphs);
     for (QLabel* label : gphLabel)
         label->setVisible(showGraphs);
+    showLegend();
+}
+
+// The legend names bid, ask and last; it steps aside while the spread is plotted.
+void frmRazidi::showLegend()
+{
+    const bool shown = graphsShown_ && !state_.window.optionPlotSpread;
     for (QLabel* label : Label1)
-        label->setVisible(showGraphs);
+        if (label->isVisibleTo(this) != shown)
+            label->setVisible(shown);
 }
 
 }  // namespace orb

@@ -18,15 +18,18 @@ namespace orb {
 namespace {
 
 constexpr int headerBottom = rowarrays::headerTop + rowarrays::rowHeight;
-constexpr int glyphSize = 16;
+constexpr int glyphSize = 16;  // drawn on this grid, then scaled with the layout
+constexpr int glyphTwips = 240;
 
 // The small pictures of the six row images, by array position.
 QPixmap drawGlyph(std::size_t kind)
 {
-    QPixmap pixmap(glyphSize, glyphSize);
+    const int side = twips(glyphTwips);
+    QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(static_cast<qreal>(side) / glyphSize, static_cast<qreal>(side) / glyphSize);
     p.setPen(Qt::NoPen);
     const QColor bidColour(192, 0, 0), askColour(0, 0, 128), marginColour(0, 128, 0);
     auto triangle = [&p](const QColor& colour, bool up) {
@@ -103,7 +106,7 @@ void frmRazidi::buildRow(int i)
     if (i > 0) {
         for (QLabel* l : row.labels)
             l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        forEachControl(row, [this, i](QWidget* c) { placeRowControl(c, i); });
+        placeRow(i);
     } else {
         forEachControl(row, [](QWidget* c) { c->show(); });
     }
@@ -124,20 +127,41 @@ void frmRazidi::buildMissingRows()
 }
 
 // Element i sits 25 twips below element i - 1 as the table is scrolled, and
-// shows only below the header row.
-void frmRazidi::placeRowControl(QWidget* control, int row)
+// shows only below the header row; the best bid and ask columns only while
+// the book option shows them.
+void frmRazidi::placeRow(int row)
 {
     const int top = rowarrays::rowTop(row) - VScroll1->value();
-    control->move(control->x(), twips(top));
-    control->setVisible(top >= headerBottom);
+    const bool inView = top >= headerBottom;
+    const RowControls& controls = rows_[static_cast<std::size_t>(row)];
+    for (std::size_t k = 0; k < controls.labels.size(); ++k) {
+        QLabel* label = controls.labels[k];
+        label->move(label->x(), twips(top));
+        label->setVisible(inView && (bestColumnsShown_ || !rowarrays::isBestColumn(k)));
+    }
+    for (QLabel* image : controls.images) {
+        image->move(image->x(), twips(top));
+        image->setVisible(inView);
+    }
 }
 
 void frmRazidi::scrollRows()
 {
     FrameRazidi->setUpdatesEnabled(false);
     for (std::size_t r = 1; r < rows_.size(); ++r)
-        forEachControl(rows_[r], [this, r](QWidget* c) { placeRowControl(c, static_cast<int>(r)); });
+        placeRow(static_cast<int>(r));
     FrameRazidi->setUpdatesEnabled(true);
+}
+
+void frmRazidi::rezoom()
+{
+    for (std::size_t k = 0; k < glyphs_.size(); ++k)
+        glyphs_[k] = drawGlyph(k);
+    for (std::size_t r = 1; r < rows_.size(); ++r)
+        for (std::size_t k = 0; k < glyphs_.size(); ++k)
+            rows_[r].images[k]->setPixmap(glyphs_[k]);
+    updateScrollRange();
+    scrollRows();
 }
 
 // The design range of 25000 twips, stretched when the rows run further so
@@ -145,7 +169,7 @@ void frmRazidi::scrollRows()
 void frmRazidi::updateScrollRange()
 {
     const int rowsBottom = rowarrays::rowTop(static_cast<int>(rows_.size())) + rowarrays::headerTop;
-    const int frameHeight = FrameRazidi->height() * 15;
+    const int frameHeight = toTwips(FrameRazidi->height());
     VScroll1->setRange(0, std::max(25000, rowsBottom) - frameHeight);
 }
 

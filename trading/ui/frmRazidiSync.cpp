@@ -120,6 +120,11 @@ void frmRazidi::syncWindow()
     setTextIfChanged(cmdBuy, w.cmdBuyCaption);
     setTextIfChanged(cmdSell, w.cmdSellCaption);
     Frame1->setEnabled(w.frame1Enabled);
+    showLegend();
+    if (bestColumnsShown_ != w.bestColumnsShown) {
+        bestColumnsShown_ = w.bestColumnsShown;
+        scrollRows();
+    }
 }
 
 }  // namespace orb
