@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QtGlobal>
 
 namespace orb {
 
@@ -45,6 +46,20 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (!ok || out.afterSeconds < 0 || out.afterSeconds > 86400)
         out.error = QStringLiteral("--after takes a number of seconds from 0 to 86400");
     return out;
+}
+
+bool displayAvailable()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return false;
+}
+
+QString noDisplayAdvice()
+{
+    return QStringLiteral("orbrazidi shows windows and found no display: start it from a desktop session, or "
+                          "without one as \"xvfb-run -a orbrazidi ...\" (or save the windows with --screenshot FILE)");
 }
 
 }  // namespace orb

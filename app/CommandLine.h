@@ -21,6 +21,14 @@ struct CommandLine {
 };
 
 // arguments as the program received them, the program's name first.
+// --help and --version print and end the program here, before any window
+// system is needed; so does an option the program does not know.
 CommandLine parseCommandLine(const QStringList& arguments);
+
+// A window system to show the windows on: an X or Wayland display, or a
+// platform chosen in QT_QPA_PLATFORM.
+bool displayAvailable();
+// What to do without one, in one line.
+QString noDisplayAdvice();
 
 }  // namespace orb

@@ -18,15 +18,28 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orbRazidi"));
-    QApplication::setApplicationVersion(QStringLiteral("8.5"));
+    QCoreApplication::setApplicationName(QStringLiteral("orbRazidi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("8.5"));
 
-    const orb::CommandLine options = orb::parseCommandLine(arguments);
+    // Help, version and a wrong command line need no display: a plain core
+    // application (for the program's name in the usage line) reads them first.
+    const orb::CommandLine options = [&] {
+        const QCoreApplication reader(argc, argv);
+        return orb::parseCommandLine(arguments);
+    }();
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(options.error));
         return 2;
     }
+    if (!orb::displayAvailable()) {
+        if (options.screenshot.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(orb::noDisplayAdvice()));
+            return 1;
+        }
+        // A picture of the windows needs no screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
 
     orb::MessageBoxPrompter prompter;
     orb::ClientSession session(prompter);
