@@ -5,6 +5,7 @@
 #include "charts/ui/PriceChartPainter.h"
 #include "common/numeric/NumberFormat.h"
 #include "common/numeric/classLocale.h"
+#include "common/ui/GridFit.h"
 #include "common/ui/Twips.h"
 
 #include <QHeaderView>
@@ -57,8 +58,10 @@ private:
 
 namespace {
 
-constexpr int plotLeft = 1000;
-constexpr int boxHeight = 240;
+// The bound boxes show a market value of eight digits and five decimals whole.
+constexpr int plotLeft = 1850;
+constexpr int boxWidth = 1700;
+constexpr int boxHeight = 300;
 constexpr int gridHeight = 1600;
 
 }  // namespace
@@ -95,6 +98,7 @@ void frmMktValue::buildControls()
     Grid1_->verticalHeader()->hide();
     Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1_->horizontalHeader()->setStretchLastSection(true);
+    widenColumnsToText(*Grid1_);
 
     QAction* mnuRedraw = menuBar()->addAction(QStringLiteral("&Redraw"));
     mnuRedraw->setObjectName(QStringLiteral("mnuRedraw"));
@@ -124,6 +128,7 @@ void frmMktValue::fillTable()
         for (int c = 0; c < 3; ++c)
             Grid1_->setItem(static_cast<int>(period) - 1, c, new QTableWidgetItem(texts[c]));
     }
+    widenColumnsToText(*Grid1_);
 }
 
 void frmMktValue::Draw()
@@ -152,8 +157,8 @@ void frmMktValue::resizeEvent(QResizeEvent* event)
     const int plotWidth = std::max(3000, innerWidth - plotLeft - 100);
     const int plotHeight = std::max(1500, innerHeight - gridHeight - boxHeight - 150);
     pbox_->setGeometry(twipsRect(plotLeft, 0, plotWidth, plotHeight));
-    Text1_[0]->setGeometry(twipsRect(30, 0, 940, boxHeight));
-    Text1_[1]->setGeometry(twipsRect(30, plotHeight - boxHeight, 940, boxHeight));
+    Text1_[0]->setGeometry(twipsRect(30, 0, boxWidth, boxHeight));
+    Text1_[1]->setGeometry(twipsRect(30, plotHeight - boxHeight, boxWidth, boxHeight));
     Text1_[2]->setGeometry(twipsRect(plotLeft, plotHeight, 700, boxHeight));
     Text1_[3]->setGeometry(twipsRect(plotLeft + plotWidth - 700, plotHeight, 700, boxHeight));
     Grid1_->setGeometry(twipsRect(30, plotHeight + boxHeight + 60, plotLeft + plotWidth - 30, gridHeight));

@@ -14,10 +14,14 @@ namespace orb {
 namespace {
 
 constexpr int margin = 30;
-constexpr int plotLeft = 1000;
+// The bound boxes show a five-digit price with five decimals whole.
+constexpr int plotLeft = 1650;
 constexpr int plotTop = 0;
-constexpr int boxWidth = 940;
-constexpr int boxHeight = 240;
+constexpr int boxWidth = 1500;
+constexpr int boxHeight = 300;
+// Room the x-axis boxes take below the plot besides the books: 200 twips
+// with boxes of 240, as many more as the boxes are higher.
+constexpr int belowPlot = boxHeight - 40;
 constexpr int axisBoxWidth = 700;
 constexpr int legendHeight = 225;
 constexpr int gridWidth = 2900;
@@ -41,7 +45,7 @@ void frmRazidiGraph::layoutControls()
     else if (plotWidth < minPlotWidth)
         plotWidth = minPlotWidth;
     if (innerHeight - gridHeight - 50 > minPlotHeight)
-        plotHeight = innerHeight - gridHeight - 50 - 200;
+        plotHeight = innerHeight - gridHeight - 50 - belowPlot;
     else if (plotHeight < minPlotHeight)
         plotHeight = minPlotHeight;
     pbox_->setGeometry(twipsRect(plotLeft, plotTop, plotWidth, plotHeight));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/ui/DesignZoom.h"
 
+#include "common/ui/GridFit.h"
 #include "common/ui/Twips.h"
 
 #include <QAbstractScrollArea>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orb {
 namespace {
@@ -25,6 +27,8 @@ constexpr double largestDesktopScale = 2.5;
 
 const char* const designRectProperty = "orbDesignRect";
 const char* const zoomedRectProperty = "orbZoomedRect";
+const char* const designSizeProperty = "orbDesignSize";
+const char* const zoomedSizeProperty = "orbZoomedSize";
 
 double fontPixels(const QFont& font)
 {
@@ -72,11 +76,36 @@ void rescaleControl(QWidget& w, double from, double to)
     w.setProperty(zoomedRectProperty, r);
 }
 
+// A window keeps its place on the screen; only its size follows the scale
+// (from the size recorded at the last rescale while the trader left it so).
+void rescaleWindowSize(QWidget& window, double from, double to)
+{
+    const QVariant zoomed = window.property(zoomedSizeProperty);
+    const QSizeF design = zoomed.isValid() && zoomed.toSize() == window.size()
+        ? window.property(designSizeProperty).toSizeF()
+        : QSizeF(window.width() / from, window.height() / from);
+    window.resize(scaled(design.width(), to), scaled(design.height(), to));
+    window.setProperty(designSizeProperty, design);
+    window.setProperty(zoomedSizeProperty, window.size());
+}
+
 void rescaleSections(QHeaderView& header, double ratio)
 {
+    // Setting the default size resizes every section to it: keep them first.
+    std::vector<int> sizes;
+    sizes.reserve(static_cast<std::size_t>(header.count()));
+    for (int i = 0; i < header.count(); ++i)
+        sizes.push_back(header.sectionSize(i));
     header.setDefaultSectionSize(std::max(1, scaled(header.defaultSectionSize(), ratio)));
     for (int i = 0; i < header.count(); ++i)
-        header.resizeSection(i, std::max(1, scaled(header.sectionSize(i), ratio)));
+        header.resizeSection(i, std::max(1, scaled(sizes[static_cast<std::size_t>(i)], ratio)));
+}
+
+// After the font changed: every column keeps room for its texts.
+void widenGrids(QWidget& window)
+{
+    for (QTableView* grid : window.findChildren<QTableView*>())
+        widenColumnsToText(*grid);
 }
 
 bool inParentLayout(const QWidget& w)
@@ -126,7 +155,7 @@ void rescaleWindow(QWidget& window, double from, double to)
         return;
     rescaleChildren(window, from, to);
     // Last, so a window that places its controls on resize places them at the new scale.
-    window.resize(scaled(window.width(), to / from), scaled(window.height(), to / from));
+    rescaleWindowSize(window, from, to);
 }
 
 DesignZoom::DesignZoom(QObject* parent)
@@ -172,10 +201,14 @@ void DesignZoom::apply(int percent)
     const double to = desktopScale_ * percent / 100.0;
     percent_ = percent;
     setDesignScale(to);
-    QApplication::setFont(scaledFont(desktopFont_, percent / 100.0));
+    // Grids first, then the font: rows only ever grow to fit a larger font.
     for (QWidget* window : QApplication::topLevelWidgets())
         if (isZoomedWindow(*window))
             rescaleWindow(*window, from, to);
+    QApplication::setFont(scaledFont(desktopFont_, percent / 100.0));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (isZoomedWindow(*window))
+            widenGrids(*window);
     Q_EMIT zoomed(to);
 }
 

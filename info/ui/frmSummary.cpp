@@ -2,6 +2,7 @@
 #include "info/ui/frmSummary.h"
 
 #include "common/ui/GridClipboard.h"
+#include "common/ui/GridFit.h"
 #include "common/ui/Twips.h"
 #include "info/summary/SummaryGrid.h"
 #include "info/ui/GridWindowStyle.h"
@@ -9,11 +10,18 @@
 
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <cmath>
 
 namespace orb {
+namespace {
+
+// Column widths are multiples of this; the layouts give the factors.
+constexpr int columnUnitTwips = 1500;
+
+}  // namespace
 
 frmSummary::frmSummary(const QWidget* fontSource, ErrorReporter& reporter, QWidget* parent)
     : QMainWindow(parent)
@@ -28,6 +36,9 @@ frmSummary::frmSummary(const QWidget* fontSource, ErrorReporter& reporter, QWidg
     setCentralWidget(central);
     Grid1_ = makeTextGrid(central);
     Grid1_->move(twips(60), twips(60));
+    Grid1_->setWordWrap(true);
+    // Rows grow with their wrapped titles, at any zoom.
+    Grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     QMenu* mnuEdit = addFileAndEditMenus(*this);
     connect(addNamedAction(*mnuEdit, "mnuEditCopyAll", QStringLiteral("&Copy All")), &QAction::triggered, this,
@@ -57,12 +68,34 @@ void frmSummary::showSummary(const SummaryGrid& summary)
                 item->setBackground(QColor(cell.background->r, cell.background->g, cell.background->b));
         }
     }
-    const int unit = summary.columns > 1 ? Grid1_->horizontalHeader()->defaultSectionSize() : 0;
+    const int unit = summary.columns > 1 ? twips(columnUnitTwips) : 0;
     for (int c = 0; c < summary.columns; ++c) {
         const double factor = summary.widthFactors[static_cast<std::size_t>(c)];
         Grid1_->setColumnWidth(c, factor > 0 ? static_cast<int>(std::lround(unit * factor)) : unit);
     }
+    // Long titles wrap onto more lines: a column widens only for a word or a number.
+    widenColumnsToText(*Grid1_);
+    Grid1_->resizeRowsToContents();
     Grid1_->setUpdatesEnabled(true);
+    showWholeGrid();
+}
+
+// As wide and high as the whole grid needs, as far as the screen allows;
+// never smaller than the trader made the window.
+void frmSummary::showWholeGrid()
+{
+    int width = 2 * Grid1_->frameWidth();
+    for (int c = 0; c < Grid1_->columnCount(); ++c)
+        width += Grid1_->columnWidth(c);
+    int height = 2 * Grid1_->frameWidth();
+    for (int r = 0; r < Grid1_->rowCount(); ++r)
+        height += Grid1_->rowHeight(r);
+    const int edge = twips(100);
+    const QSize around = size() - centralWidget()->size();  // the menu bar
+    QSize wanted = QSize(Grid1_->x() + width + edge, Grid1_->y() + height + edge) + around;
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - size()));
+    resize(wanted.expandedTo(size()));
 }
 
 void frmSummary::mnuResizeCols_Click()

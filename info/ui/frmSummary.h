@@ -34,6 +34,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showWholeGrid();
+
     const QWidget* fontSource_;
     ErrorReporter& reporter_;
     QTableWidget* Grid1_ = nullptr;

@@ -4,6 +4,7 @@
 // help pages (opened by a recording opener, never a browser), the entries
 // handed to other windows, and Exit.
 #include "charts/ui/frmRazidiGraph.h"
+#include "common/ui/Twips.h"
 #include "tests/support/CoreClient.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/state/ClientState.h"
@@ -339,6 +340,39 @@ private Q_SLOTS:
         QVERIFY(sheet && sheet->window()->isVisible());
         d.entry("mnuHelpHide")->trigger();
         QVERIFY(!sheet->window()->isVisible());
+    }
+
+    void zoomKeysScaleTheWindows()
+    {
+        Desk d;
+        d.feed({"nstock#2"});
+        frmRazidi& window = d.session.tradingWindow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize designSize = window.size();
+        const qreal designPoints = QApplication::font().pointSizeF();
+        const QRect designName = d.control("lblName_0")->geometry();
+
+        QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(d.session.zoom().percent(), 110);
+        QCOMPARE(QApplication::font().pointSizeF(), designPoints * 1.1);
+        QVERIFY(window.width() >= designSize.width() * 1.09 && window.height() >= designSize.height() * 1.09);
+        QVERIFY(d.control("lblName_0")->width() >= designName.width() * 1.09);
+        // Rows stay 25 twips apart at the new scale.
+        QCOMPARE(d.control("lblName_2")->y(), twips(60 + 2 * 285));
+
+        for (int k = 0; k < 10; ++k)
+            QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(d.session.zoom().percent(), 80);
+        QVERIFY(window.width() <= designSize.width() * 0.81);
+        QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(d.session.zoom().percent(), 100);
+        QCOMPARE(window.size(), designSize);
+        QCOMPARE(d.control("lblName_0")->geometry(), designName);
+        QCOMPARE(QApplication::font().pointSizeF(), designPoints);
+        for (int k = 0; k < 10; ++k)
+            d.entry("mnuOptionsZoomIn")->trigger();
+        QCOMPARE(d.session.zoom().percent(), 200);
     }
 
     void exitWithoutAConnectionStillLogsOut()

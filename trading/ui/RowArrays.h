@@ -25,21 +25,21 @@ struct ImageArray {
 
 // Columns in table order: name, bid, ask, position, last, payoff, then the images.
 inline constexpr std::array<LabelArray, 6> labels = {{
-    {"lblName", &SecurityRow::name, 60, 2000},
-    {"lblBid", &SecurityRow::bid, 2100, 1700},
-    {"lblAsk", &SecurityRow::ask, 3840, 1700},
-    {"lblUnit", &SecurityRow::unit, 5580, 1100},
-    {"lblLast", &SecurityRow::last, 6720, 1100},
-    {"lblPayoff", &SecurityRow::payoff, 7860, 1100},
+    {"lblName", &SecurityRow::name, 60, 2700},
+    {"lblBid", &SecurityRow::bid, 2820, 2000},
+    {"lblAsk", &SecurityRow::ask, 4880, 2000},
+    {"lblUnit", &SecurityRow::unit, 6940, 1100},
+    {"lblLast", &SecurityRow::last, 8100, 1300},
+    {"lblPayoff", &SecurityRow::payoff, 9460, 1300},
 }};
 
 inline constexpr std::array<ImageArray, 6> images = {{
-    {"imBidUp", &SecurityRow::bidUp, 9000},
-    {"imTakeBid", &SecurityRow::takeBid, 9330},
-    {"imAskDown", &SecurityRow::askDown, 9660},
-    {"imTakeAsk", &SecurityRow::takeAsk, 9990},
-    {"imMarginBuy", &SecurityRow::marginBuy, 10320},
-    {"imMarginSell", &SecurityRow::marginSell, 10650},
+    {"imBidUp", &SecurityRow::bidUp, 10820},
+    {"imTakeBid", &SecurityRow::takeBid, 11150},
+    {"imAskDown", &SecurityRow::askDown, 11480},
+    {"imTakeAsk", &SecurityRow::takeAsk, 11810},
+    {"imMarginBuy", &SecurityRow::marginBuy, 12140},
+    {"imMarginSell", &SecurityRow::marginSell, 12470},
 }};
 
 inline constexpr int headerTop = 60;

@@ -3,6 +3,7 @@
 // the level also in each cell's accessible text so the grid reads without
 // colours, market makers' own quotes hidden, and the market maker's
 // double-click that fills an order.
+#include "common/ui/GridFit.h"
 #include "trading/selection/BookColours.h"
 #include "trading/state/ClientState.h"
 #include "trading/ui/frmRazidi.h"
@@ -77,6 +78,7 @@ void frmRazidi::showBookGrid(QTableWidget* grid, const BookView& view, std::uint
         if (grid->isRowHidden(r) != row.level.hidden)
             grid->setRowHidden(r, row.level.hidden);
     }
+    widenColumnsToText(*grid);
     grid->setUpdatesEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The trade-history grid: row 0 of the history is the grid's fixed row,
 // history row r its row r - 1. Rows arrive from the state in batches.
+#include "common/ui/GridFit.h"
 #include "trading/state/ClientState.h"
 #include "trading/ui/frmRazidi.h"
 
@@ -21,6 +22,10 @@ void frmRazidi::syncHistory()
     if (!history.resetPending() && history.unshown().empty())
         return;
     grdHistory->setUpdatesEnabled(false);
+    // Rows new to the grid (history row r is grid row r - 1; the titles are its header).
+    const bool anyNew = !history.unshown().empty();
+    const int firstNew = anyNew ? std::max(history.unshown().front().index - 1, 0) : 0;
+    const int lastNew = anyNew ? history.unshown().back().index - 1 : -1;
     if (history.resetPending()) {
         grdHistory->clearContents();
         grdHistory->setRowCount(designRows - 1);
@@ -39,6 +44,9 @@ void frmRazidi::syncHistory()
         for (int c = 0; c < TradeHistory::fields; ++c)
             grdHistory->setItem(r, c, new QTableWidgetItem(row.cells[static_cast<std::size_t>(c)]));
     }
+    // Only the titles and the new rows are measured.
+    if (anyNew)
+        widenColumnsToText(*grdHistory, firstNew, std::max(lastNew, firstNew));
     grdHistory->setUpdatesEnabled(true);
     history.markShown();
 }

@@ -3,6 +3,7 @@
 // with its design caption and tool-tip. Captions the dispatcher changes are
 // shown from the state by the redraw.
 #include "charts/ui/PriceChartView.h"
+#include "common/ui/GridFit.h"
 #include "common/ui/Twips.h"
 #include "trading/state/ClientState.h"
 #include "trading/ui/RowArrays.h"
@@ -20,8 +21,8 @@
 namespace orb {
 namespace {
 
-constexpr int windowWidth = 14400;
-constexpr int windowHeight = 8400;
+constexpr int windowWidth = 18000;
+constexpr int windowHeight = 9900;
 constexpr int frameRazidiHeight = 3420;
 constexpr int labelHeight = 255;
 constexpr int buttonHeight = 330;
@@ -44,8 +45,9 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
-// A grid with one fixed row (the horizontal header), no fixed column and
-// fixed column widths: a live grid never sizes itself to its contents.
+// A grid with one fixed row (the horizontal header) and no fixed column.
+// A live grid never sizes itself to all its contents at each change: the
+// window widens a column when new text needs it, and the trader may too.
 QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& titles, int rows, QRect geometry)
 {
     auto* g = new QTableWidget(rows - 1, static_cast<int>(titles.size()), parent);
@@ -55,13 +57,14 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& 
     g->verticalHeader()->hide();
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->verticalHeader()->setDefaultSectionSize(twips(240));
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     const int viewport = geometry.width() - 2 * g->frameWidth() - g->verticalScrollBar()->sizeHint().width();
     g->horizontalHeader()->setDefaultSectionSize(viewport / static_cast<int>(titles.size()));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setWordWrap(false);
+    widenColumnsToText(*g);
     return g;
 }
 
@@ -100,26 +103,26 @@ void frmRazidi::buildControls()
     buildOrderPanel(central);
     buildBookAndHistory(central);
     buildSmallChart(central);
-    lblError = makeLabel(central, QStringLiteral("lblError"), twipsRect(120, 7980, 14160, labelHeight));
+    lblError = makeLabel(central, QStringLiteral("lblError"), twipsRect(120, 9540, 17760, labelHeight));
 }
 
 void frmRazidi::buildInfoStrip(QWidget* parent)
 {
-    lblTradName = makeLabel(parent, QStringLiteral("lblTradName"), twipsRect(120, 60, 2800, labelHeight),
+    lblTradName = makeLabel(parent, QStringLiteral("lblTradName"), twipsRect(120, 60, 3600, labelHeight),
                             QStringLiteral("Trading Name"));
-    lblCaseName = makeLabel(parent, QStringLiteral("lblCaseName"), twipsRect(3000, 60, 3600, labelHeight));
-    lblTrial = makeLabel(parent, QStringLiteral("lblTrial"), twipsRect(6720, 60, 2800, labelHeight));
-    lblTime = makeLabel(parent, QStringLiteral("lblTime"), twipsRect(9600, 60, 2400, labelHeight));
-    lblCash = makeLabel(parent, QStringLiteral("lblCash"), twipsRect(120, 360, 2800, labelHeight));
-    lblRiskFree = makeLabel(parent, QStringLiteral("lblRiskFree"), twipsRect(3000, 360, 3600, labelHeight));
-    lblGrade = makeLabel(parent, QStringLiteral("lblGrade"), twipsRect(6720, 360, 2800, labelHeight));
-    lblRank = makeLabel(parent, QStringLiteral("lblRank"), twipsRect(9600, 360, 2400, labelHeight));
-    lblMktValue = makeLabel(parent, QStringLiteral("lblMktValue"), twipsRect(120, 660, 6480, labelHeight));
+    lblCaseName = makeLabel(parent, QStringLiteral("lblCaseName"), twipsRect(3840, 60, 4200, labelHeight));
+    lblTrial = makeLabel(parent, QStringLiteral("lblTrial"), twipsRect(8160, 60, 3400, labelHeight));
+    lblTime = makeLabel(parent, QStringLiteral("lblTime"), twipsRect(11680, 60, 2400, labelHeight));
+    lblCash = makeLabel(parent, QStringLiteral("lblCash"), twipsRect(120, 360, 3600, labelHeight));
+    lblRiskFree = makeLabel(parent, QStringLiteral("lblRiskFree"), twipsRect(3840, 360, 4200, labelHeight));
+    lblGrade = makeLabel(parent, QStringLiteral("lblGrade"), twipsRect(8160, 360, 3400, labelHeight));
+    lblRank = makeLabel(parent, QStringLiteral("lblRank"), twipsRect(11680, 360, 2400, labelHeight));
+    lblMktValue = makeLabel(parent, QStringLiteral("lblMktValue"), twipsRect(120, 660, 7920, labelHeight));
 }
 
 void frmRazidi::buildSecurityTable(QWidget* parent)
 {
-    constexpr int frameWidth = 11880;
+    constexpr int frameWidth = 13200;
     constexpr int scrollWidth = 255;
     FrameRazidi = new QFrame(parent);
     FrameRazidi->setObjectName(QStringLiteral("FrameRazidi"));
@@ -137,11 +140,11 @@ void frmRazidi::buildSecurityTable(QWidget* parent)
     updateScrollRange();
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmRazidi::scrollRows);
 
-    lblSecNameRight = makeLabel(parent, QStringLiteral("lblSecNameRight"), twipsRect(12120, 960, 2160, labelHeight));
+    lblSecNameRight = makeLabel(parent, QStringLiteral("lblSecNameRight"), twipsRect(13440, 960, 4440, labelHeight));
     lblInfo = new QPlainTextEdit(parent);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setReadOnly(true);
-    lblInfo->setGeometry(twipsRect(12120, 1260, 2160, 3120));
+    lblInfo->setGeometry(twipsRect(13440, 1260, 4440, 3120));
 }
 
 void frmRazidi::buildOrderPanel(QWidget* parent)
@@ -149,7 +152,7 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
     Frame1 = new QFrame(parent);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(twipsRect(120, 4500, 5400, 3300));
+    Frame1->setGeometry(twipsRect(120, 4500, 6400, 3300));
     Frame1->setAutoFillBackground(true);
 
     makeLabel(Frame1, QStringLiteral("Label2"), twipsRect(120, 270, 1000, labelHeight), QStringLiteral("Price"));
@@ -157,28 +160,28 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
     auto* txtPrice = new QLineEdit(Frame1);
     txtPrice->setObjectName(QStringLiteral("txtPrice"));
     txtPrice->setToolTip(QStringLiteral("Enter the price here as a decimal"));
-    txtPrice->setGeometry(twipsRect(1200, 240, 1200, buttonHeight));
+    txtPrice->setGeometry(twipsRect(1200, 240, 1440, buttonHeight));
     auto* txtQty = new QLineEdit(Frame1);
     txtQty->setObjectName(QStringLiteral("txtQty"));
     txtQty->setToolTip(QStringLiteral("Enter the quantity here as an integer"));
-    txtQty->setGeometry(twipsRect(1200, 600, 1200, buttonHeight));
+    txtQty->setGeometry(twipsRect(1200, 600, 1440, buttonHeight));
 
     makeButton(Frame1, QStringLiteral("cmdBid"), QStringLiteral("Submit Bid"),
                QStringLiteral("Click to Make Market by bidding to buy at the price and quantity you "
                               "have specified on the left"),
-               twipsRect(2520, 240, 1320, buttonHeight));
+               twipsRect(2760, 240, 1700, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdAsk"), QStringLiteral("Submit Ask"),
                QStringLiteral("Click to Make Market by asking to sell at the price and quantity you "
                               "have specified on the left"),
-               twipsRect(3960, 240, 1320, buttonHeight));
+               twipsRect(4580, 240, 1700, buttonHeight));
     cmdBuy = makeButton(Frame1, QStringLiteral("cmdBuy"), {},
                         QStringLiteral("Buy from Ask: Market Limit Order (enter both price and quantity);  "
                                        "Market Order (enter quantity only, leave price blank)"),
-                        twipsRect(2520, 600, 1320, buttonHeight));
+                        twipsRect(2760, 600, 1700, buttonHeight));
     cmdSell = makeButton(Frame1, QStringLiteral("cmdSell"), {},
                          QStringLiteral("Sell to Bid: Market Limit Order (enter both price and quantity);  "
                                         "Market Order (enter quantity only, leave price blank)"),
-                         twipsRect(3960, 600, 1320, buttonHeight));
+                         twipsRect(4580, 600, 1700, buttonHeight));
 
     static const std::array<const char*, 3> raise = {"Raise  .01", "Raise 0.1", "Raise 1.0"};
     static const std::array<const char*, 3> raiseTips = {"Raise bid by 0.01", "Raise bid by 0.1", "Raise bid by 1"};
@@ -187,21 +190,22 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
     for (int k = 0; k < 3; ++k) {
         const auto uk = static_cast<std::size_t>(k);
         makeButton(Frame1, QStringLiteral("cmdRaiseBid_%1").arg(k), QString::fromLatin1(raise[uk]),
-                   QString::fromLatin1(raiseTips[uk]), twipsRect(120 + k * 1060, 1020, 1000, buttonHeight));
+                   QString::fromLatin1(raiseTips[uk]), twipsRect(120 + k * 1180, 1020, 1120, buttonHeight));
         makeButton(Frame1, QStringLiteral("cmdLowerAsk_%1").arg(k), QString::fromLatin1(lower[uk]),
-                   QString::fromLatin1(lowerTips[uk]), twipsRect(120 + k * 1060, 1400, 1000, buttonHeight));
+                   QString::fromLatin1(lowerTips[uk]), twipsRect(120 + k * 1180, 1400, 1120, buttonHeight));
     }
     makeButton(Frame1, QStringLiteral("cmdClearBid"), QStringLiteral("Clear Bids"),
-               QStringLiteral("Clear all your bids on the security"), twipsRect(3300, 1020, 1000, buttonHeight));
+               QStringLiteral("Clear all your bids on the security"), twipsRect(3720, 1020, 1320, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdClearAsk"), QStringLiteral("Clear Asks"),
-               QStringLiteral("Clear all your asks on the security"), twipsRect(3300, 1400, 1000, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdClearAll"), QStringLiteral("Clear All"), {}, twipsRect(4360, 1020, 920, 710));
+               QStringLiteral("Clear all your asks on the security"), twipsRect(3720, 1400, 1320, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdClearAll"), QStringLiteral("Clear All"), {},
+               twipsRect(5160, 1020, 1120, 710));
     makeButton(Frame1, QStringLiteral("cmdExercise"), QStringLiteral("Exercise Options"),
-               QStringLiteral("Exercise options on the selected security"), twipsRect(120, 1860, 1600, buttonHeight));
+               QStringLiteral("Exercise options on the selected security"), twipsRect(120, 1860, 2000, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdCashout"), QStringLiteral("Cash Out"),
-               QStringLiteral("Cash Out at the Default Price"), twipsRect(1840, 1860, 1100, buttonHeight));
+               QStringLiteral("Cash Out at the Default Price"), twipsRect(2240, 1860, 1500, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdTransfer"), QStringLiteral("Transfer"), QStringLiteral("Transfer Security"),
-               twipsRect(3060, 1860, 1100, buttonHeight));
+               twipsRect(3860, 1860, 1500, buttonHeight));
     makeButton(Frame1, QStringLiteral("cmdPrivateTrade"), QStringLiteral("Private Trade"),
                QStringLiteral("This allows you to execute an off-market trade with another trader."),
                twipsRect(120, 2280, 2000, buttonHeight));
@@ -210,14 +214,14 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
 void frmRazidi::buildBookAndHistory(QWidget* parent)
 {
     grdBid =
-        makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"}, twipsRect(5640, 4500, 2700, 1800));
-    grdAsk =
-        makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"}, twipsRect(8460, 4500, 2700, 1800));
-    lblMktVWAP = makeLabel(parent, QStringLiteral("lblMktVWAP"), twipsRect(5640, 6420, 2700, labelHeight));
-    lblBuyVWAP = makeLabel(parent, QStringLiteral("lblBuyVWAP"), twipsRect(8460, 6420, 2700, labelHeight));
-    lblSellVWAP = makeLabel(parent, QStringLiteral("lblSellVWAP"), twipsRect(11280, 6420, 3000, labelHeight));
+        makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"}, twipsRect(6640, 4500, 3950, 2925));
+    grdAsk = makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"},
+                          twipsRect(10710, 4500, 3950, 2925));
+    lblMktVWAP = makeLabel(parent, QStringLiteral("lblMktVWAP"), twipsRect(6640, 7545, 3950, labelHeight));
+    lblBuyVWAP = makeLabel(parent, QStringLiteral("lblBuyVWAP"), twipsRect(10710, 7545, 3950, labelHeight));
+    lblSellVWAP = makeLabel(parent, QStringLiteral("lblSellVWAP"), twipsRect(14780, 7545, 3100, labelHeight));
     grdHistory = makeGrid(parent, QStringLiteral("grdHistory"), QStringList(10, QString()), 200,
-                          twipsRect(5640, 6780, 8640, 1080));
+                          twipsRect(120, 7920, 17760, 1500));
     grdHistory->setToolTip(QStringLiteral("Trading History"));
 }
 
@@ -225,15 +229,19 @@ void frmRazidi::buildSmallChart(QWidget* parent)
 {
     pbox = new PriceChartView(chartColours::mainBackground, parent);
     pbox->setObjectName(QStringLiteral("pbox"));
-    pbox->setGeometry(twipsRect(11280, 4500, 3000, 1320));
-    for (int k = 0; k < 4; ++k)
-        gphLabel[static_cast<std::size_t>(k)] =
-            makeLabel(parent, QStringLiteral("gphLabel_%1").arg(k), twipsRect(11280 + k * 750, 5850, 720, labelHeight));
+    pbox->setGeometry(twipsRect(14780, 4500, 3100, 1800));
+    // Under the plot: its top and bottom values, then its first and last point.
+    const std::array<QRect, 4> axis = {
+        twipsRect(14780, 6330, 1050, labelHeight), twipsRect(15890, 6330, 1050, labelHeight),
+        twipsRect(17000, 6330, 200, labelHeight), twipsRect(17240, 6330, 640, labelHeight)};
+    for (std::size_t k = 0; k < axis.size(); ++k)
+        gphLabel[k] = makeLabel(parent, QStringLiteral("gphLabel_%1").arg(k), axis[k]);
+    // The legend, one line each, as its captions carry the last values.
     const std::array<const char*, 3> legend = {"Bid", "Ask", "Last"};
     for (int k = 0; k < 3; ++k) {
         const auto uk = static_cast<std::size_t>(k);
         Label1[uk] = makeLabel(parent, QStringLiteral("Label1_%1").arg(k),
-                               twipsRect(11280 + k * 1000, 6120, 960, labelHeight), QString::fromLatin1(legend[uk]));
+                               twipsRect(14780, 6630 + k * 300, 3100, labelHeight), QString::fromLatin1(legend[uk]));
         setBackground(Label1[uk], chartColours::mainLegend[uk]);
     }
     // A draw of the selected security's chart writes the captions round it.
