@@ -111,6 +111,8 @@ std::span<const Event> Engine::refuse(const Command& command, Refusal refusal)
 
 std::optional<Refusal> Engine::dispatch(const Command& c)
 {
+    if (c.kind == CommandKind::PrivateTrade)
+        return privateTrade(c);
     if (!isTraderOrder(c.kind))
         return administer(c);
     if (c.trader >= traderCount())
@@ -322,14 +324,17 @@ void Engine::settle(SecurityNo s, Party buyer, Party seller, Price price, Qty qu
     sold.soldValue += amount;
 
     MarketStats& stats = security.stats;
-    const Tick tick = !stats.traded || price == stats.lastPrice ? Tick::Same
-        : price > stats.lastPrice                               ? Tick::Up
-                                                                : Tick::Down;
-    stats.traded = true;
-    stats.lastPrice = price;
-    stats.lastQuantity = quantity;
-    stats.volume += quantity;
-    stats.value += amount;
+    const bool offMarket = aggressor == Aggressor::Private;
+    const Tick tick = offMarket || !stats.traded || price == stats.lastPrice ? Tick::Same
+        : price > stats.lastPrice                                            ? Tick::Up
+                                                                             : Tick::Down;
+    if (!offMarket) {
+        stats.traded = true;
+        stats.lastPrice = price;
+        stats.lastQuantity = quantity;
+        stats.volume += quantity;
+        stats.value += amount;
+    }
 
     // Filled in place: a copy of a just-written event stalls on its stores.
     auto fill = [&](EventKind kind, Side side, TraderId trader, TraderId counterparty, double average) {

@@ -24,7 +24,7 @@ namespace orb::engine {
 // Budget: a bid or buy needs the cash for its full quantity at its limit
 // beyond what the trader's resting bids hold; an ask or sell needs the
 // units beyond those his resting asks offer. Only margin orders borrow or
-// sell short.
+// sell short. A private trade needs the same of its buyer and its seller.
 class Engine {
 public:
     // Throws std::invalid_argument for a configuration it cannot run.
@@ -109,6 +109,7 @@ private:
     std::optional<Refusal> exercise(const Command& c);
     std::optional<Refusal> cashout(const Command& c);
     std::optional<Refusal> transfer(const Command& c);
+    std::optional<Refusal> privateTrade(const Command& c);
     std::optional<Refusal> administer(const Command& c);
     std::optional<Refusal> setPhase(std::int64_t value);
 
