@@ -118,7 +118,8 @@ private:
             item.headline =
                 newsText(lineText(f.require("headline"), f.pathOf("headline"), kMaxHeadline), f.pathOf("headline"));
             if (f.has("html"))
-                item.html = newsText(boundedText(f.take("html"), f.pathOf("html"), kMaxArticle, false), f.pathOf("html"));
+                item.html =
+                    newsText(boundedText(f.take("html"), f.pathOf("html"), kMaxArticle, false), f.pathOf("html"));
             f.finish();
             news.push_back(std::move(item));
         }

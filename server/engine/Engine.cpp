@@ -131,7 +131,7 @@ std::optional<Refusal> Engine::dispatch(const Command& c)
 
 // ---- Orders ------------------------------------------------------------
 
-std::optional<Refusal> Engine::checkTrading(const Command& c, OrderAction action) const
+std::optional<Refusal> Engine::checkTerms(const Command& c) const
 {
     const auto& spec = sec(c.security).spec;
     if (c.price <= 0)
@@ -146,6 +146,14 @@ std::optional<Refusal> Engine::checkTrading(const Command& c, OrderAction action
         return Refusal::MarketStopped;
     if (suspended_)
         return Refusal::TradingHalted;
+    return std::nullopt;
+}
+
+std::optional<Refusal> Engine::checkTrading(const Command& c, OrderAction action) const
+{
+    const auto& spec = sec(c.security).spec;
+    if (const auto refusal = checkTerms(c))
+        return refusal;
     if (phase_ == Phase::Call && !isQuote(c.kind))
         return Refusal::CallMarketQuotesOnly;
     if (phase_ == Phase::PostTrade && isMargin(c.kind))

@@ -102,6 +102,8 @@ private:
     Holding& holding(TraderId t, SecurityNo s) { return holdings_[std::size_t(t) * securities_.size() + s - 1]; }
 
     std::optional<Refusal> dispatch(const Command& c);
+    // Price and quantity within the security's bounds, the market open.
+    std::optional<Refusal> checkTerms(const Command& c) const;
     std::optional<Refusal> checkTrading(const Command& c, OrderAction action) const;
     std::optional<Refusal> placeOrder(const Command& c);
     std::optional<Refusal> clearOrders(const Command& c, Side side);

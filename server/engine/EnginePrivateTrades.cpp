@@ -15,19 +15,8 @@ std::optional<Refusal> Engine::privateTrade(const Command& c)
         return Refusal::InvalidValue;
     if (!hasSecurity(c.security))
         return Refusal::NoSuchSecurity;
-    const SecuritySpec& spec = sec(c.security).spec;
-    if (c.price <= 0)
-        return Refusal::PriceNotPositive;
-    if (c.price > spec.maxPrice)
-        return Refusal::PriceTooHigh;
-    if (c.quantity <= 0)
-        return Refusal::QuantityNotPositive;
-    if (c.quantity > spec.maxQuantity)
-        return Refusal::QuantityTooHigh;
-    if (phase_ == Phase::Closed || stopped_)
-        return Refusal::MarketStopped;
-    if (suspended_)
-        return Refusal::TradingHalted;
+    if (const auto refusal = checkTerms(c))
+        return refusal;
     if (!permitsPrivateTrade(permission(c.trader, c.security), true)
         || !permitsPrivateTrade(permission(seller, c.security), false))
         return Refusal::NotPermitted;
@@ -35,8 +24,8 @@ std::optional<Refusal> Engine::privateTrade(const Command& c)
         return Refusal::InsufficientCash;
     if (holding(seller, c.security).position.availableUnits() < c.quantity)
         return Refusal::InsufficientUnits;
-    settle(c.security, Party{c.trader, Settlement::Plain, 0}, Party{seller, Settlement::Plain, 0}, c.price,
-           c.quantity, Aggressor::Private);
+    settle(c.security, Party{c.trader, Settlement::Plain, 0}, Party{seller, Settlement::Plain, 0}, c.price, c.quantity,
+           Aggressor::Private);
     return std::nullopt;
 }
 

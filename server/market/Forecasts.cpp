@@ -4,7 +4,6 @@
 #include "server/journal/Journal.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -18,13 +17,7 @@ constexpr double kMaxForecast = 1e12;
 // Up to four decimals, without trailing zeros.
 std::string shortNumber(double value)
 {
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
-    std::string text(digits, result.ptr);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text == "-0" ? "0" : text;
+    return decimalText(value, 4);
 }
 
 }  // namespace
@@ -90,7 +83,8 @@ void Forecasts::greet(ConnectionId to, const Trader& trader) const
     const auto index = static_cast<std::size_t>(trader.number - 1);
     if (index < open_->answered.size() && open_->answered[index])
         return;
-    sink_.send(to, "frc_enable", {wireInt(static_cast<std::int64_t>(open_->index + 1)), wireInt(trial_), wireInt(period_)});
+    sink_.send(to, "frc_enable",
+               {wireInt(static_cast<std::int64_t>(open_->index + 1)), wireInt(trial_), wireInt(period_)});
     sink_.send(to, "frc_question", {questions_[open_->index].question});
 }
 

@@ -75,8 +75,8 @@ void PrivateTrades::onPropose(const Trader& from, ItemSpan items)
     if (!floor_.engine().open())
         return refuse(sink_, from, "Private trades can only be proposed while the market is open");
     const Proposal proposal{from.number, counterparty->number, read.terms};
-    const auto own = std::count_if(pending_.begin(), pending_.end(),
-                                   [&](const Proposal& p) { return p.proposer == from.number; });
+    const auto own =
+        std::count_if(pending_.begin(), pending_.end(), [&](const Proposal& p) { return p.proposer == from.number; });
     const bool repeated = std::any_of(pending_.begin(), pending_.end(), [&](const Proposal& p) {
         return p.proposer == proposal.proposer && p.counterparty == proposal.counterparty && p.terms == proposal.terms;
     });
@@ -133,8 +133,9 @@ void PrivateTrades::execute(const Proposal& proposal)
     const bool proposerBuys = proposal.terms.quantity > 0;
     const Trader& buyer = proposerBuys ? proposer : counterparty;
     const Trader& seller = proposerBuys ? counterparty : proposer;
-    const engine::Command command{engine::CommandKind::PrivateTrade, buyer.seat, proposal.terms.security,
-                                  proposal.terms.price, std::abs(proposal.terms.quantity), seller.seat};
+    const engine::Command command{engine::CommandKind::PrivateTrade, buyer.seat,
+                                  proposal.terms.security,           proposal.terms.price,
+                                  std::abs(proposal.terms.quantity), seller.seat};
     std::string reason;
     if (!floor_.recording()) {
         reason = "the market is stopped";
@@ -149,8 +150,7 @@ void PrivateTrades::execute(const Proposal& proposal)
     refuse(sink_, counterparty, text);
 }
 
-std::string PrivateTrades::refusalReason(const engine::Event& refusal, const Trader& buyer,
-                                         const Trader& seller) const
+std::string PrivateTrades::refusalReason(const engine::Event& refusal, const Trader& buyer, const Trader& seller) const
 {
     const engine::Engine& market = floor_.engine();
     switch (refusal.refusal) {

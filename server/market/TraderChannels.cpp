@@ -12,17 +12,7 @@ namespace {
 constexpr int kBurst = 20;
 constexpr int kPerSecond = 10;
 
-enum class Request : std::uint8_t {
-    Text,
-    Accept,
-    Reject,
-    MessageList,
-    Forecast,
-    Propose,
-    Confirm,
-    Deny,
-    TradeList
-};
+enum class Request : std::uint8_t { Text, Accept, Reject, MessageList, Forecast, Propose, Confirm, Deny, TradeList };
 
 constexpr std::array<std::pair<std::string_view, Request>, 9> kRequests = {{
     {"smstext", Request::Text},
@@ -59,8 +49,8 @@ TraderChannels::TraderChannels(const CaseDefinition& definition, const MarketClo
 bool TraderChannels::onMessage(const Trader& from, std::span<const std::string> fields)
 {
     const std::string_view header = fields.empty() ? std::string_view() : std::string_view(fields[0]);
-    const auto request = std::find_if(kRequests.begin(), kRequests.end(),
-                                      [header](const auto& entry) { return entry.first == header; });
+    const auto request =
+        std::find_if(kRequests.begin(), kRequests.end(), [header](const auto& entry) { return entry.first == header; });
     if (request == kRequests.end())
         return false;
     if (!rates_.allow(from.number)) {
@@ -99,9 +89,7 @@ void TraderChannels::onClock(const ClockEvent& event)
 {
     using Kind = ClockEvent::Kind;
     switch (event.kind) {
-    case Kind::PeriodStart:
-        starting_ = event;
-        break;
+    case Kind::PeriodStart: starting_ = event; break;
     case Kind::Start:
         // The period's news and questions come once its market is set up:
         // a call phase's announcement would clear the news labels.

@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -100,14 +99,10 @@ struct Trader {
 };
 
 // The journal's trades as "security,price,quantity,buyer,seller" lines.
-QStringList journalTrades(const QString& journal)
+QStringList journalTrades(const test::MarketServerProcess& server)
 {
-    QProcess listing;
-    listing.start(test::MarketServerProcess::binaryPath(), {QStringLiteral("--trades"), journal});
-    if (!listing.waitForFinished(10000))
-        return {QStringLiteral("<no listing>")};
     QStringList out;
-    const QStringList lines = QString::fromUtf8(listing.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(server.tradeListing()).split('\n', Qt::SkipEmptyParts);
     for (int i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(',');
         if (f.size() >= 8)
@@ -190,7 +185,7 @@ private Q_SLOTS:
 
         QVERIFY(server.stop());
         const QStringList expected = {"Widget,10,2,alice,bob", "Widget,11,1,bob,alice", "Maker,9,3,alice,bob"};
-        QCOMPARE(journalTrades(server.journalPath()), expected);
+        QCOMPARE(journalTrades(server), expected);
         QVERIFY(alice.prompter.asked().empty());
         QVERIFY(bob.prompter.asked().empty());
     }
