@@ -241,6 +241,7 @@ void MarketSession::unbind(ConnectionId connection)
 
 void MarketSession::sendState(ConnectionId to, const Trader& trader)
 {
+    channels_.sendDisplay(to);
     sendCaseSetup(sink_, to, case_, trader);
     sendClockState(sink_, to, case_, clock_);
     floor_.sendMarket(to, trader.seat);

@@ -6,16 +6,6 @@
 namespace orb::market {
 namespace {
 
-const char* modeText(MessagingMode mode)
-{
-    switch (mode) {
-    case MessagingMode::Off: return "no";
-    case MessagingMode::Named: return "yes";
-    case MessagingMode::Anonymous: return "anonymous";
-    }
-    return "no";
-}
-
 // Texts are relayed as they came; framing characters or control codes
 // would break or garble the receiver's stream.
 bool relayable(std::string_view text)
@@ -27,7 +17,9 @@ bool relayable(std::string_view text)
 
 void Messaging::greet(ConnectionId to) const
 {
-    sink_.send(to, "messaging", {modeText(mode_)});
+    // The traders' windows send only when told "yes"; that messages are
+    // anonymous is the notice's to say.
+    sink_.send(to, "messaging", {open() ? "yes" : "no"});
     if (mode_ == MessagingMode::Named)
         sink_.send(to, "messagingmsg", {"Messaging is open"});
     else if (mode_ == MessagingMode::Anonymous)

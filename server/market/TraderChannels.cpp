@@ -72,7 +72,7 @@ bool TraderChannels::onMessage(const Trader& from, std::span<const std::string> 
     return true;
 }
 
-void TraderChannels::greet(ConnectionId to, const Trader& trader) const
+void TraderChannels::sendDisplay(ConnectionId to) const
 {
     const DisplaySettings& display = case_.information.display;
     const ScoringLabels& labels = case_.information.labels;
@@ -80,6 +80,10 @@ void TraderChannels::greet(ConnectionId to, const Trader& trader) const
     sink_.send(to, "display2", {trueFalse(display.traderIds), trueFalse(display.hilo)});
     sink_.send(to, "label1", {labels.cash, labels.grade, labels.payoff});
     sink_.send(to, "label2", {labels.cumulative});
+}
+
+void TraderChannels::greet(ConnectionId to, const Trader& trader) const
+{
     messaging_.greet(to);
     news_.greet(to);
     forecasts_.greet(to, trader);

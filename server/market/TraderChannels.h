@@ -28,7 +28,10 @@ public:
 
     // A logged-in trader's message; false when its header is none of these.
     bool onMessage(const Trader& from, std::span<const std::string> fields);
-    // What a trader logging in is told: display options and titles,
+    // The display options and scoring titles, to a trader logging in
+    // before his figures, which they name.
+    void sendDisplay(ConnectionId to) const;
+    // What a trader logging in is told once his market is shown:
     // messaging, this period's news and the open forecast question.
     void greet(ConnectionId to, const Trader& trader) const;
     // Each of the clock's events, after the market has handled it.

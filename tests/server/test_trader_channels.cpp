@@ -153,7 +153,8 @@ TEST_F(ChannelsTest, AnonymousMessageHidesItsSenderButItsAnswerFindsHim)
     definition.information.messaging = MessagingMode::Anonymous;
     open();
     loginAll();
-    EXPECT_EQ(sink.last(kBob, "messaging"), (Items{"anonymous"}));
+    EXPECT_EQ(sink.last(kBob, "messaging"), (Items{"yes"}));
+    EXPECT_EQ(sink.last(kBob, "messagingmsg"), (Items{"Messaging is open; messages are anonymous"}));
     request(kAnn, "smstext", {"2", "Psst"});
     EXPECT_EQ(sink.last(kBob, "smstoyou"), (Items{"^0", "Psst", "^1", "^1"}));
     request(kBob, "smsaccept", {"0", "Psst"});
