@@ -78,6 +78,7 @@ void MessagingModel::pushLog(MessagingLogRow row)
     log_.push_back(std::move(row));
     if (log_.size() > maxLogRows)
         log_.pop_front();
+    ++logRevision_;
     changed();
 }
 
@@ -127,6 +128,7 @@ void MessagingModel::gotRazidiList(const QString& strList)
     recipients_.clear();
     for (TraderListRow& row : readTraderList(strList))
         recipients_.push_back({std::move(row.id), std::move(row.name), false});
+    ++recipientsRevision_;
     changed();
 }
 
@@ -200,6 +202,7 @@ void MessagingModel::forecastMessage(const QStringList& fields, bool& messagingE
         request_ = WindowRequest::Hide;
     } else if (header == QLatin1String("frc_clear")) {
         log_.clear();
+        ++logRevision_;
         txtForecast_.clear();
         lblMsgUpdate_.caption.clear();
     } else {
@@ -236,6 +239,7 @@ void MessagingModel::toggleRecipient(int row)
         return;
     Recipient& r = recipients_[static_cast<std::size_t>(row) - 1];
     r.selected = !r.selected;
+    ++recipientsRevision_;
     changed();
 }
 
@@ -243,12 +247,7 @@ void MessagingModel::clearRecipients()
 {
     for (Recipient& r : recipients_)
         r.selected = false;
-    changed();
-}
-
-void MessagingModel::setMessageText(const QString& text)
-{
-    text1_ = text.left(maxText);
+    ++recipientsRevision_;
     changed();
 }
 
@@ -287,6 +286,7 @@ void MessagingModel::send(MarketConnection& connection, const MarketClock& clock
         // The rest stay chosen for the next Send.
         for (std::size_t k = 0; k < sent; ++k)
             chosen[k]->selected = false;
+        ++recipientsRevision_;
         show(lblStatus_,
              QStringLiteral("Sent to %1 of %2: send again for the rest").arg(sent).arg(chosen.size()), lightRed);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "messaging/TraderList.h"
+#include "messaging/WindowRequest.h"
 #include "trading/state/LabelText.h"
 
 #include <QStringList>
@@ -16,9 +17,6 @@ class MarketConnection;
 class Prompter;
 class classLocale;
 struct MarketClock;
-
-// What the dispatcher asks of a window besides its contents.
-enum class WindowRequest : std::uint8_t { None, Show, Hide, Minimise };
 
 // One row of the messaging window's log.
 struct MessagingLogRow {
@@ -69,8 +67,13 @@ public:
     // A click on the "Select" cell of data row `row` (1 the first).
     void toggleRecipient(int row);
     void clearRecipients();
-    void setMessageText(const QString& text);
-    void clearMessageText() { text1_.clear(); }
+    // As the trader types: the window shows it already.
+    void setMessageText(const QString& text) { text1_ = text.left(maxText); }
+    void clearMessageText()
+    {
+        text1_.clear();
+        changed();
+    }
     void send(MarketConnection& connection, const MarketClock& clock);
     void setForecastText(const QString& text) { txtForecast_ = text; }
     void submitForecast(Prompter& prompter, MarketConnection& connection, const classLocale& locale,
@@ -92,8 +95,11 @@ public:
     const std::vector<Recipient>& recipients() const { return recipients_; }
     const QString& pendingText() const { return pendingText_; }
 
-    // Bumped on every change, so the window redraws only what changed.
+    // Bumped on every change, so the window redraws only what changed; the
+    // two lists have their own.
     std::uint64_t revision() const { return revision_; }
+    std::uint64_t logRevision() const { return logRevision_; }
+    std::uint64_t recipientsRevision() const { return recipientsRevision_; }
     // Show, hide or minimise, once; the window takes it.
     WindowRequest takeRequest();
 
@@ -124,6 +130,8 @@ private:
     QString pendingSender_;
     WindowRequest request_ = WindowRequest::None;
     std::uint64_t revision_ = 0;
+    std::uint64_t logRevision_ = 0;
+    std::uint64_t recipientsRevision_ = 0;
 };
 
 }  // namespace orb

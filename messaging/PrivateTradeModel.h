@@ -2,12 +2,13 @@
 #pragma once
 
 #include "common/Rgb.h"
-#include "messaging/MessagingModel.h"
 #include "messaging/TraderList.h"
+#include "messaging/WindowRequest.h"
 #include "trading/orders/PrivateTradeSetup.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
