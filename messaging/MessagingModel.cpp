@@ -140,8 +140,7 @@ void MessagingModel::smsAccepted(const QString& byRazidi)
 
 void MessagingModel::smsRejected(const QString& byRazidi)
 {
-    show(lblStatus_, QStringLiteral("Razidi ") + byRazidi + QStringLiteral(" declined to read your message"),
-         lightRed);
+    show(lblStatus_, QStringLiteral("Razidi ") + byRazidi + QStringLiteral(" declined to read your message"), lightRed);
     changed();
 }
 
@@ -287,8 +286,8 @@ void MessagingModel::send(MarketConnection& connection, const MarketClock& clock
         for (std::size_t k = 0; k < sent; ++k)
             chosen[k]->selected = false;
         ++recipientsRevision_;
-        show(lblStatus_,
-             QStringLiteral("Sent to %1 of %2: send again for the rest").arg(sent).arg(chosen.size()), lightRed);
+        show(lblStatus_, QStringLiteral("Sent to %1 of %2: send again for the rest").arg(sent).arg(chosen.size()),
+             lightRed);
     }
     // A sent message is logged under the clock's trial and period.
     pushLog({QString::number(clock.trial), QString::number(clock.period), QString::number(clock.timeRem),

@@ -49,6 +49,8 @@ public:
     MessagingModel();
 
     // From the server.
+    // "messaging" shows the window when messaging is on and hides it when off.
+    void requestWindow(WindowRequest request) { request_ = request; }
     void gotSMS(const QString& fromRazidi, const QString& strMsg, const QString& msgTrial, const QString& msgPeriod);
     void gotRazidiList(const QString& strList);
     void smsAccepted(const QString& byRazidi);
@@ -89,7 +91,7 @@ public:
     bool answerEnabled() const { return answerEnabled_; }  // Accept and Reject
     bool bottomVisible() const { return bottomVisible_; }  // the trader-to-trader part
     bool sendingEnabled() const { return sendingEnabled_; }
-    bool forecastEnabled() const { return forecastEnabled_; }        // "Send Forecast"
+    bool forecastEnabled() const { return forecastEnabled_; }          // "Send Forecast"
     bool forecastTextEnabled() const { return forecastTextEnabled_; }  // its box
     const std::deque<MessagingLogRow>& log() const { return log_; }
     const std::vector<Recipient>& recipients() const { return recipients_; }

@@ -46,8 +46,8 @@ void PrivateTradeModel::tradeConfirm(const Proposal& proposal, const classLocale
     const float q = safeSingle(proposal.sQ, locale);
     const bool purchase = q <= 0;
     const QString quantity = formatUpToFiveDecimals(purchase ? -static_cast<double>(q) : q, locale.decimalSeparator());
-    controls_.lblTradeMessage = (purchase ? QStringLiteral("Please confirm the purchase of ")
-                                          : QStringLiteral("Please confirm the sale of "))
+    controls_.lblTradeMessage =
+        (purchase ? QStringLiteral("Please confirm the purchase of ") : QStringLiteral("Please confirm the sale of "))
         + quantity + QStringLiteral(" units of security ") + proposal.sSno + QStringLiteral(" from Razidi ")
         + proposal.sID + QStringLiteral(" at price ") + proposal.sP;
     frame2Background_ = purchase ? lightRed : lightCyan;

@@ -52,8 +52,8 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
 void setBackground(QWidget& control, std::optional<Rgb> colour)
 {
     QPalette p = control.palette();
-    const QColor wanted = colour ? QColor(colour->r, colour->g, colour->b)
-                                 : control.parentWidget()->palette().color(QPalette::Window);
+    const QColor wanted =
+        colour ? QColor(colour->r, colour->g, colour->b) : control.parentWidget()->palette().color(QPalette::Window);
     if (p.color(QPalette::Window) != wanted) {
         p.setColor(QPalette::Window, wanted);
         control.setPalette(p);

@@ -85,8 +85,8 @@ void frmMessaging::buildBottom(QWidget* central)
         namedButton(frmBottom, "cmdClearText", QStringLiteral("Clear Message Text"), twipsRect(6780, 930, 2460, 390));
     cmdRequestList = namedButton(frmBottom, "cmdRequestList", QStringLiteral("Update Razidi List"),
                                  twipsRect(4140, 1440, 2460, 390));
-    cmdClearSelected =
-        namedButton(frmBottom, "cmdClearSelected", QStringLiteral("Clear Recipients"), twipsRect(6780, 1440, 2460, 390));
+    cmdClearSelected = namedButton(frmBottom, "cmdClearSelected", QStringLiteral("Clear Recipients"),
+                                   twipsRect(6780, 1440, 2460, 390));
     lblStatus = noticeLabel(frmBottom, "lblStatus", twipsRect(4140, 1980, 5100, 720));
 }
 
@@ -104,7 +104,8 @@ void frmMessaging::wire()
             [this] { act([this](MessagingModel& m) { m.requestList(connection_); }); });
     connect(cmdClearSelected, &QPushButton::clicked, this,
             [this] { act([](MessagingModel& m) { m.clearRecipients(); }); });
-    connect(cmdClearText, &QPushButton::clicked, this, [this] { act([](MessagingModel& m) { m.clearMessageText(); }); });
+    connect(cmdClearText, &QPushButton::clicked, this,
+            [this] { act([](MessagingModel& m) { m.clearMessageText(); }); });
     connect(cmdSend, &QPushButton::clicked, this,
             [this] { act([this](MessagingModel& m) { m.send(connection_, state_.clock); }); });
     connect(Text1, &QLineEdit::textEdited, this, [this](const QString& text) {
