@@ -56,15 +56,15 @@ void frmMessaging::buildMessages(QWidget* central)
     Grid1 = makeTextGrid(Frame2);
     Grid1->setGeometry(twipsRect(120, 300, 9120, 1920));
 
-    lblMsgArrived = noticeLabel(central, "lblMsgArrived", twipsRect(120, 2520, 6600, 720));
-    btnAcceptMsg = namedButton(central, "btnAcceptMsg", QStringLiteral("Accept"), twipsRect(6840, 2520, 1260, 360));
-    btnRejectMSG = namedButton(central, "btnRejectMSG", QStringLiteral("Reject"), twipsRect(8220, 2520, 1260, 360));
-    lblMsgUpdate = noticeLabel(central, "lblMsgUpdate", twipsRect(120, 3330, 6600, 540));
+    lblMsgArrived = noticeLabel(central, "lblMsgArrived", twipsRect(120, 2520, 6000, 720));
+    btnAcceptMsg = namedButton(central, "btnAcceptMsg", QStringLiteral("Accept"), twipsRect(6240, 2520, 1560, 360));
+    btnRejectMSG = namedButton(central, "btnRejectMSG", QStringLiteral("Reject"), twipsRect(7920, 2520, 1560, 360));
+    lblMsgUpdate = noticeLabel(central, "lblMsgUpdate", twipsRect(120, 3330, 6000, 540));
     txtForecast = new QLineEdit(central);
     txtForecast->setObjectName(QStringLiteral("txtForecast"));
-    txtForecast->setGeometry(twipsRect(6840, 3330, 1260, 360));
+    txtForecast->setGeometry(twipsRect(6240, 3330, 1560, 360));
     cmdSendForecast =
-        namedButton(central, "cmdSendForecast", QStringLiteral("Send Forecast"), twipsRect(8220, 3330, 1260, 360));
+        namedButton(central, "cmdSendForecast", QStringLiteral("Send Forecast"), twipsRect(7920, 3330, 1560, 360));
 }
 
 void frmMessaging::buildBottom(QWidget* central)
