@@ -72,6 +72,7 @@ void Forecasts::close()
     if (!open_)
         return;
     sink_.broadcast("frc_disable", {});
+    closed_();
     sink_.broadcast("frc_stats", {forecastStatistics(std::move(open_->answers))});
     open_.reset();
 }

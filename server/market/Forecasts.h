@@ -4,6 +4,7 @@
 #include "server/case/CaseInformation.h"
 #include "server/market/ChannelSupport.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,11 +22,14 @@ namespace orb::market {
 // opening while another is open closes that one first.
 class Forecasts {
 public:
-    // questions, sink and traders must outlive this.
-    Forecasts(const std::vector<ForecastQuestion>& questions, MessageSink& sink, const TraderRegistry& traders)
+    // questions, sink and traders must outlive this. closed runs when a
+    // question has closed, before its statistics go out.
+    Forecasts(const std::vector<ForecastQuestion>& questions, MessageSink& sink, const TraderRegistry& traders,
+              std::function<void()> closed)
         : questions_(questions)
         , sink_(sink)
         , traders_(traders)
+        , closed_(std::move(closed))
     {
     }
 
@@ -56,6 +60,7 @@ private:
     const std::vector<ForecastQuestion>& questions_;
     MessageSink& sink_;
     const TraderRegistry& traders_;
+    std::function<void()> closed_;
     journal::Journal* journal_ = nullptr;
     int trial_ = 0;
     int period_ = 0;

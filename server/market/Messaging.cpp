@@ -26,6 +26,12 @@ void Messaging::greet(ConnectionId to) const
         sink_.send(to, "messagingmsg", {"Messaging is open; messages are anonymous"});
 }
 
+void Messaging::reopen() const
+{
+    if (open())
+        sink_.broadcast("messaging", {"yes"});
+}
+
 std::deque<Messaging::Delivered>& Messaging::unansweredOf(const Trader& receiver)
 {
     const auto index = static_cast<std::size_t>(receiver.number - 1);

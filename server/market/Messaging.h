@@ -27,6 +27,9 @@ public:
 
     // "messaging" with the mode, and a notice when messaging is open.
     void greet(ConnectionId to) const;
+    // "messaging" again to everyone when messaging is open: a forecast
+    // question puts the traders' messaging part away while it is open.
+    void reopen() const;
     // "smstext": item 0 the receiver's number, item 1 the text.
     void onText(const Trader& from, ItemSpan items, int trial, int period);
     // "smsaccept"/"smsreject": item 0 the sender as shown, item 1 the text.

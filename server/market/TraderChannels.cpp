@@ -40,7 +40,7 @@ TraderChannels::TraderChannels(const CaseDefinition& definition, const MarketClo
     , sink_(sink)
     , messaging_(definition.information.messaging, sink, traders)
     , privateTrades_(definition, sink, traders, floor)
-    , forecasts_(definition.information.forecasts, sink, traders)
+    , forecasts_(definition.information.forecasts, sink, traders, [this] { messaging_.reopen(); })
     , news_(definition.information, definition.securities.size(), sink)
     , rates_(kBurst, kPerSecond)
 {

@@ -66,16 +66,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("named") << "^4" << "Hello" << "Message received from Razidi 4  Do you want to accept it?"
+        QTest::newRow("named") << "^4"
+                               << "Hello"
+                               << "Message received from Razidi 4  Do you want to accept it?"
                                << "Hello";
-        QTest::newRow("anonymous") << "^0" << "Hi" << "Anonymous message received.  Do you want to accept it?"
+        QTest::newRow("anonymous") << "^0"
+                                   << "Hi"
+                                   << "Anonymous message received.  Do you want to accept it?"
                                    << "Hi";
-        QTest::newRow("anonymous with a title")
-            << "^0" << "Prices will rise%From the instructor" << "From the instructor  Do you want to accept it?"
-            << "Prices will rise";
-        QTest::newRow("anonymous, empty title")
-            << "^0" << "Prices will rise%" << "Anonymous message received.  Do you want to accept it?"
-            << "Prices will rise";
+        QTest::newRow("anonymous with a title") << "^0"
+                                                << "Prices will rise%From the instructor"
+                                                << "From the instructor  Do you want to accept it?"
+                                                << "Prices will rise";
+        QTest::newRow("anonymous, empty title") << "^0"
+                                                << "Prices will rise%"
+                                                << "Anonymous message received.  Do you want to accept it?"
+                                                << "Prices will rise";
     }
 
     void incomingMessageNotices()
@@ -96,8 +102,7 @@ private Q_SLOTS:
         d.messaging().accept(d.c.connection, d.c.state.clock);
         QCOMPARE(d.peer.take(), QStringList{QStringLiteral("smsaccept#%1#%2##").arg(from, kept)});
         QCOMPARE(m.log().size(), std::size_t{1});
-        QCOMPARE(logRow(m.log().back()),
-                 (QStringList{"1", "2", "40", from.mid(1), "Received", kept}));
+        QCOMPARE(logRow(m.log().back()), (QStringList{"1", "2", "40", from.mid(1), "Received", kept}));
         QCOMPARE(m.lblStatus().caption, QStringLiteral("Message received"));
         QVERIFY(!m.answerEnabled());
         QVERIFY(m.lblMsgArrived().caption.isEmpty());
@@ -279,11 +284,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<Rgb>("colour");
         QTest::newRow("proposer sells 5")
-            << "^-5" << "Please confirm the purchase of 5 units of security 1 from Razidi 2 at price 10.5" << lightRed;
-        QTest::newRow("zero") << "^0" << "Please confirm the purchase of 0 units of security 1 from Razidi 2 at price 10.5"
+            << "^-5"
+            << "Please confirm the purchase of 5 units of security 1 from Razidi 2 at price 10.5" << lightRed;
+        QTest::newRow("zero") << "^0"
+                              << "Please confirm the purchase of 0 units of security 1 from Razidi 2 at price 10.5"
                               << lightRed;
         QTest::newRow("proposer buys 2.5")
-            << "^2'5" << "Please confirm the sale of 2.5 units of security 1 from Razidi 2 at price 10.5" << lightCyan;
+            << "^2'5"
+            << "Please confirm the sale of 2.5 units of security 1 from Razidi 2 at price 10.5" << lightCyan;
     }
 
     void proposalToAnswerIsShownAsThisTradersSide()
@@ -315,12 +323,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("told");
-        QTest::newRow("everything empty") << "" << "" << "" << "" << "The counterparty ID must be a positive integer";
-        QTest::newRow("id not a number") << "bob" << "1" << "10" << "5"
+        QTest::newRow("everything empty") << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "The counterparty ID must be a positive integer";
+        QTest::newRow("id not a number") << "bob"
+                                         << "1"
+                                         << "10"
+                                         << "5"
                                          << "The counterparty ID must be a positive integer";
-        QTest::newRow("no security") << "2" << "0" << "10" << "5" << "The security number must be a positive integer";
-        QTest::newRow("free") << "2" << "1" << "0" << "5" << "The price number must be a positive number";
-        QTest::newRow("negative quantity") << "2" << "1" << "10" << "-5"
+        QTest::newRow("no security") << "2"
+                                     << "0"
+                                     << "10"
+                                     << "5"
+                                     << "The security number must be a positive integer";
+        QTest::newRow("free") << "2"
+                              << "1"
+                              << "0"
+                              << "5"
+                              << "The price number must be a positive number";
+        QTest::newRow("negative quantity") << "2"
+                                           << "1"
+                                           << "10"
+                                           << "-5"
                                            << "The quantity number must be a positive number";
     }
 

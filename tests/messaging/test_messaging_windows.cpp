@@ -205,7 +205,8 @@ private Q_SLOTS:
         QCOMPARE(grid.item(2, 1)->text(), QStringLiteral("Sun"));
         QVERIFY(window.browser().toPlainText().contains(QStringLiteral("Wet")));
         // Nothing is fetched: the image stays a placeholder.
-        QVERIFY(window.browser().loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
+        QVERIFY(window.browser()
+                    .loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
                     .isNull());
         window.resize(800, 500);
         window.show();
@@ -260,8 +261,9 @@ private Q_SLOTS:
         QCOMPARE(window->browser().toPlainText(), QStringLiteral("More"));
         window->close();
         QTRY_VERIFY(!info.window(2));
-        QTest::mouseClick(d.c.control(QStringLiteral("lblInfo"))->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            d.c.control(QStringLiteral("lblInfo"))->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")),
+            Qt::LeftButton);
         QVERIFY(info.window(2) && info.window(2)->isVisible());
     }
 
@@ -280,8 +282,8 @@ private Q_SLOTS:
         Desk d;
         d.c.feed({"messaging#yes", "messagingmsg#Messaging is open; messages are anonymous",
                   "smslist#1234%a_rather_long_trading_name%",
-                  "smstoyou#^1234#A message of exactly fifty characters, to the end.#^1#^2",
-                  "smsrejected#^1234#x", "tradeconfirm#^12#^12345'12345#^-25000#^1234"});
+                  "smstoyou#^1234#A message of exactly fifty characters, to the end.#^1#^2", "smsrejected#^1234#x",
+                  "tradeconfirm#^12#^12345'12345#^-25000#^1234"});
         d.messaging().show();
         d.privateTrade().show();
         for (QWidget* window : {static_cast<QWidget*>(&d.messaging()), static_cast<QWidget*>(&d.privateTrade())}) {

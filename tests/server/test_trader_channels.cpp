@@ -297,8 +297,16 @@ TEST_F(ChannelsTest, ForecastTakesOneNumberFromEachTraderThenShowsTheStatistics)
 
     ticks(4);
     EXPECT_EQ(count(kCat, "frc_disable"), 0u);
+    const std::size_t cat = sink.inbox.at(kCat).size();
     ticks(1);
-    EXPECT_EQ(count(kCat, "frc_disable"), 1u);
+    // Closed, messaging back in the windows, then the statistics.
+    std::vector<std::string> closing;
+    for (std::size_t k = cat; k < sink.inbox.at(kCat).size(); ++k) {
+        const std::string& header = sink.inbox.at(kCat)[k].header;
+        if (header.starts_with("frc_") || header == "messaging")
+            closing.push_back(header);
+    }
+    EXPECT_EQ(closing, (std::vector<std::string>{"frc_disable", "messaging", "frc_stats"}));
     EXPECT_EQ(sink.last(kCat, "frc_stats"), (Items{"Forecasts: 2  Mean: 11.5  Median: 11.5  Range: 10 to 13"}));
     request(kCat, "frc_forecast", {"12"});
     EXPECT_EQ(sink.last(kCat, "error"), (Items{"No forecast question is open"}));
