@@ -2,20 +2,15 @@
 #include "messaging/MessagingModel.h"
 
 #include "common/Prompt.h"
-#include "common/Rgb.h"
 #include "common/numeric/classLocale.h"
+#include "messaging/NoticeColours.h"
 #include "net/MarketConnection.h"
 #include "trading/state/MarketClock.h"
 
 namespace orb {
 namespace {
 
-constexpr Rgb grey = paletteRgb(8);
-constexpr Rgb lightGreen = paletteRgb(10);
-constexpr Rgb lightCyan = paletteRgb(11);
-constexpr Rgb lightRed = paletteRgb(12);
-constexpr Rgb lightMagenta = paletteRgb(13);
-constexpr Rgb lightYellow = paletteRgb(14);
+using namespace notice;
 
 // A notice on `first`, or on `second` when the label shows `first`
 // already: a repeated notice is visibly new.

@@ -5,13 +5,11 @@
 #include "common/numeric/NumberFormat.h"
 #include "common/numeric/SafeConvert.h"
 #include "common/numeric/classLocale.h"
+#include "messaging/NoticeColours.h"
 #include "net/MarketConnection.h"
 
 namespace orb {
 namespace {
-
-constexpr Rgb lightCyan = paletteRgb(11);
-constexpr Rgb lightRed = paletteRgb(12);
 
 // A box's value when it reads as a number, else 0.
 float boxValue(const QString& text, const classLocale& locale)
@@ -50,7 +48,7 @@ void PrivateTradeModel::tradeConfirm(const Proposal& proposal, const classLocale
         (purchase ? QStringLiteral("Please confirm the purchase of ") : QStringLiteral("Please confirm the sale of "))
         + quantity + QStringLiteral(" units of security ") + proposal.sSno + QStringLiteral(" from Razidi ")
         + proposal.sID + QStringLiteral(" at price ") + proposal.sP;
-    frame2Background_ = purchase ? lightRed : lightCyan;
+    frame2Background_ = purchase ? notice::lightRed : notice::lightCyan;
     request(WindowRequest::Show);
 }
 

@@ -2,6 +2,7 @@
 // Messaging, forecasts and private trades without a window: the server's
 // messages through the dispatcher into the models, the trader's actions on
 // the models, and what goes out, read on a loopback peer.
+#include "messaging/NoticeColours.h"
 #include "tests/support/CoreClient.h"
 #include "tests/support/LoopbackPeer.h"
 
@@ -11,11 +12,7 @@ using namespace orb;
 
 namespace {
 
-constexpr Rgb lightGreen = paletteRgb(10);
-constexpr Rgb lightCyan = paletteRgb(11);
-constexpr Rgb lightRed = paletteRgb(12);
-constexpr Rgb lightMagenta = paletteRgb(13);
-constexpr Rgb lightYellow = paletteRgb(14);
+using namespace notice;
 
 // A client in trial 2, period 3, 40 seconds left, connected to a peer.
 struct Desk {
