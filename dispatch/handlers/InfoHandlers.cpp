@@ -16,6 +16,19 @@ namespace {
 // A name whose security has news to read.
 constexpr Rgb newsColour{255, 255, 128};
 constexpr qint16 defaultInfoTableLimit = 20;
+// A period's news about a security is far shorter; a longer text keeps
+// its first items, so a peer cannot fill the memory one security at a time.
+constexpr qsizetype maxInfoText = 256 * 1024;
+
+// The text, cut after its last whole news item within the bound.
+QString boundedInfo(const QString& text)
+{
+    if (text.size() <= maxInfoText)
+        return text;
+    const QString end = QStringLiteral("<ORBPB>");
+    const qsizetype last = text.lastIndexOf(end, maxInfoText - end.size());
+    return text.left(last < 0 ? maxInfoText : last + end.size());
+}
 
 }  // namespace
 
@@ -33,7 +46,7 @@ void onInfo(DispatchContext& ctx, const Message& m)
 {
     ClientState& state = ctx.state;
     const int s = securityNumber(ctx, m);
-    const QString& text = m.item(3);
+    const QString text = boundedInfo(m.item(3));
     Security* sec = state.editSecurity(s);
     if (!sec)
         return;
