@@ -153,6 +153,7 @@ void frmPrivate::showModel()
         if (box->text() != *text)
             box->setText(*text);
     }
+    (m.buy() ? oBuy : oSell)->setChecked(true);
     std::vector<QStringList> rows;
     for (const TraderListRow& r : m.counterparties())
         rows.push_back({r.id, r.name});
