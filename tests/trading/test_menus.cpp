@@ -135,8 +135,7 @@ private Q_SLOTS:
         QVERIFY(!d.entry("mnuFileDemon")->isVisible());
         d.feed({"pRazidi"});
         QVERIFY(d.entry("mnuFileDemon")->isVisible() && d.entry("mnuFileTest")->isVisible());
-        d.session.state().display.messagingEnabled = true;
-        d.feed({"time#^100"});
+        d.feed({"messaging#yes"});
         QVERIFY(d.entry("mnuMessaging")->isEnabled());
         QSignalSpy messaging(&d.session.menus(), &TradingMenus::messagingWanted);
         d.entry("mnuMessaging")->trigger();

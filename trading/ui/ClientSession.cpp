@@ -31,6 +31,8 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
           state_.marketValue, state_.session.tradingName, locale_)
     , chartFeed_(state_, graphForms_)
     , summaryWindows_(locale_, tradingWindow_.get(), reporter_)
+    , messagingWindows_(state_, connection_, prompter, locale_,
+                        [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
     wireLogin();
@@ -60,6 +62,10 @@ void ClientSession::wireSupportWindows()
                      [this](int security) { showChartWindow(security); });
     QObject::connect(&dispatcher_, &Dispatcher::showGraphsChanged, trading,
                      [this](bool showGraphs) { graphForms_.applyShowGraphs(showGraphs); });
+    QObject::connect(trading, &frmRazidi::privateTradeWanted, trading,
+                     [this](const PrivateTradeSetup& setup) { messagingWindows_.preparePrivateTrade(setup); });
+    QObject::connect(trading, &frmRazidi::infoWindowWanted, trading,
+                     [this](int security) { infoWindows_.show(state_, security); });
 }
 
 void ClientSession::buildMenus(TradingMenus::UrlOpener openUrl)
@@ -70,6 +76,8 @@ void ClientSession::buildMenus(TradingMenus::UrlOpener openUrl)
                                [this] { bringUp(summaryWindows_.summary()); }},
                               std::move(openUrl));
     QObject::connect(trading, &frmRazidi::stateAboutToShow, menus_, &TradingMenus::sync);
+    QObject::connect(menus_, &TradingMenus::messagingWanted, &messagingWindows_.messaging(),
+                     &frmMessaging::mnuMessaging_Click);
     QObject::connect(&zoom_, &DesignZoom::zoomed, trading, &frmRazidi::rezoom);
 }
 
@@ -82,6 +90,8 @@ void ClientSession::reDrawSupportWindows()
     for (int s = 1; s <= n; ++s)
         names.push_back(state_.securities.at(s)->row.name.caption);
     summaryWindows_.refresh(state_.summaryDisplays, state_.summary, names);
+    messagingWindows_.refresh();
+    infoWindows_.refresh(state_);
 }
 
 void ClientSession::showChartWindow(int security)

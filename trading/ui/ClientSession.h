@@ -9,7 +9,9 @@
 #include "dispatch/Dispatcher.h"
 #include "dispatch/MessagePump.h"
 #include "info/LibraryDownloader.h"
+#include "info/ui/InfoWindows.h"
 #include "info/ui/SummaryWindows.h"
+#include "messaging/ui/MessagingWindows.h"
 #include "net/MarketConnection.h"
 #include "net/login/LoginController.h"
 #include "net/login/ui/frmRazidiLogin.h"
@@ -51,6 +53,8 @@ public:
     Prompter& prompter() { return prompter_; }
     GraphForms& graphForms() { return graphForms_; }
     SummaryWindows& summaryWindows() { return summaryWindows_; }
+    MessagingWindows& messagingWindows() { return messagingWindows_; }
+    InfoWindows& infoWindows() { return infoWindows_; }
     TradingMenus& menus() { return *menus_; }
     DesignZoom& zoom() { return zoom_; }
 
@@ -62,7 +66,8 @@ private:
     void wireLogin();
     void wireSupportWindows();
     void buildMenus(TradingMenus::UrlOpener openUrl);
-    // Once per change of the state: the charts and summaries take it up.
+    // Once per change of the state: the charts, summaries, messaging and
+    // information windows take it up.
     void reDrawSupportWindows();
     // "Show Support": the selected security's chart window.
     void showSupport();
@@ -84,6 +89,8 @@ private:
     GraphForms graphForms_;
     ChartFeed chartFeed_;
     SummaryWindows summaryWindows_;
+    MessagingWindows messagingWindows_;
+    InfoWindows infoWindows_;
     TradingMenus* menus_ = nullptr;  // owned by the trading window
 };
 

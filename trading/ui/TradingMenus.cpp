@@ -102,7 +102,7 @@ void TradingMenus::sync()
     // The test frame belongs to the program trader, so its entry shows with it.
     for (const char* name : {"mnuFileDemon", "mnuFileTest"})
         action(QLatin1String(name))->setVisible(state_.flags.isPRazidi);
-    action(QStringLiteral("mnuMessaging"))->setEnabled(state_.display.messagingEnabled);
+    action(QStringLiteral("mnuMessaging"))->setEnabled(state_.mnuMessagingEnabled);
     const bool shown = state_.window.bestColumnsShown;
     action(QStringLiteral("mnuOptionsViewBook"))->setVisible(shown);
     action(QStringLiteral("mnuOptionsHideBook"))->setVisible(!shown);
