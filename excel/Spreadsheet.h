@@ -64,7 +64,8 @@ public:
 
     // Reports every committed change of a cell inside range, whoever made
     // it (the client, another program, a person typing). Returns an id for
-    // unwatch. A watch ends by itself when the sheet goes away.
+    // unwatch. A watch ends with unwatch, with this handle, or when the
+    // sheet goes away.
     virtual SheetResult<int> watch(const SheetRange& range, ChangeCallback onChange) = 0;
     virtual void unwatch(int id) = 0;
 };

@@ -89,6 +89,12 @@ public:
     {
     }
 
+    ~MemorySheet() override
+    {
+        for (const int id : watchIds_)
+            unwatch(id);
+    }
+
     QString name() const override { return name_; }
     QString workbookName() const override { return book_->name; }
 
@@ -163,12 +169,14 @@ public:
             return *refused;
         const int id = store_->nextWatch++;
         data_->watches.push_back({id, range, std::move(onChange)});
+        watchIds_.push_back(id);
         return id;
     }
 
     void unwatch(int id) override
     {
         std::erase_if(data_->watches, [id](const Watch& w) { return w.id == id; });
+        std::erase(watchIds_, id);
     }
 
 private:
@@ -190,6 +198,7 @@ private:
     std::shared_ptr<BookData> book_;
     std::shared_ptr<SheetData> data_;
     QString name_;
+    std::vector<int> watchIds_;
 };
 
 class MemoryWorkbook final : public Workbook {

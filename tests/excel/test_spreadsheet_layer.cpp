@@ -112,6 +112,12 @@ TEST_F(Linked, AWatchHearsWritesAndTypingInsideItsRangeOnly)
     market->unwatch(id);
     app.type(book->name(), QStringLiteral("Market Data"), QStringLiteral("A2"), QStringLiteral("ca"));
     EXPECT_EQ(heard.size(), 2u);
+
+    auto other = book->sheet(QStringLiteral("Market Data")).value();
+    ASSERT_TRUE(other->watch(SheetRange{2, 1, 3, 1}, [&](const SheetRange& r) { heard.push_back(r); }));
+    other.reset();
+    app.type(book->name(), QStringLiteral("Market Data"), QStringLiteral("A2"), QStringLiteral("y/5"));
+    EXPECT_EQ(heard.size(), 2u) << "a watch ends with the handle that made it";
 }
 
 TEST_F(Linked, TheCloseGuardCanKeepTheWorkbookOpen)
