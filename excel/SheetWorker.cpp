@@ -85,6 +85,7 @@ SheetWorker::SheetWorker(QObject* parent)
     , queue_(std::make_shared<worker::Queue>())
 {
     queue_->owner = this;
+    port_.queue_ = queue_;
     std::promise<std::thread::id> started;
     auto id = started.get_future();
     std::thread([q = queue_, &started] {
@@ -103,24 +104,24 @@ SheetWorker::~SheetWorker()
     queue_->finished.wait_for(lock, std::chrono::milliseconds(stopWaitMs), [this] { return queue_->ended; });
 }
 
-bool SheetWorker::post(Job job)
+bool SheetWorker::Port::post(Job job) const
 {
     return queue_->push({}, std::move(job));
 }
 
-bool SheetWorker::postLatest(const QString& key, Job job)
+bool SheetWorker::Port::postLatest(const QString& key, Job job) const
 {
     return queue_->push(key, std::move(job));
 }
 
-void SheetWorker::reply(std::function<void()> fn) const
+void SheetWorker::Port::reply(std::function<void()> fn) const
 {
     std::lock_guard lock(queue_->mutex);
     if (queue_->owner)
         QMetaObject::invokeMethod(queue_->owner, std::move(fn), Qt::QueuedConnection);
 }
 
-bool SheetWorker::askOwner(std::function<bool()> fn, bool fallback) const
+bool SheetWorker::Port::askOwner(std::function<bool()> fn, bool fallback) const
 {
     auto answer = std::make_shared<std::promise<bool>>();
     auto future = answer->get_future();

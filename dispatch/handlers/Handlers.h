@@ -76,6 +76,9 @@ void onClear(DispatchContext& ctx, const Message& m);
 // DisplayHandlers.cpp
 void onDisplay1(DispatchContext& ctx, const Message& m);
 
+// SheetHandlers.cpp
+void onExlInfo(DispatchContext& ctx, const Message& m);
+
 // SummaryHandlers.cpp
 void onSupportCash(DispatchContext& ctx, const Message& m);      // "_new" and "_3"
 void onSupportSecurity(DispatchContext& ctx, const Message& m);  // "_new" and "_3"

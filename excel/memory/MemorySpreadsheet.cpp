@@ -281,7 +281,17 @@ MemorySpreadsheet::MemorySpreadsheet(QString label)
     store_->label = std::move(label);
 }
 
+MemorySpreadsheet::MemorySpreadsheet(std::shared_ptr<Store> store)
+    : store_(std::move(store))
+{
+}
+
 MemorySpreadsheet::~MemorySpreadsheet() = default;
+
+std::unique_ptr<MemorySpreadsheet> MemorySpreadsheet::connectAgain() const
+{
+    return std::unique_ptr<MemorySpreadsheet>(new MemorySpreadsheet(store_));
+}
 
 QString MemorySpreadsheet::label() const
 {

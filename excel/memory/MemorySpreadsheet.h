@@ -40,8 +40,12 @@ public:
     void setSavesAutomatically(bool on);
     // Block writes (Sheet::write calls) accepted since the start.
     int blockWrites() const;
+    // Another connection to the same program: it sees the same workbooks.
+    std::unique_ptr<MemorySpreadsheet> connectAgain() const;
 
 private:
+    explicit MemorySpreadsheet(std::shared_ptr<memory::Store> store);
+
     std::shared_ptr<memory::Store> store_;
 };
 

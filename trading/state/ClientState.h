@@ -2,6 +2,7 @@
 #pragma once
 
 #include "charts/MarketValueSeries.h"
+#include "excel/link/SheetOutbox.h"
 #include "info/summary/SummaryDisplays.h"
 #include "info/summary/SummaryTable.h"
 #include "trading/state/MarketClock.h"
@@ -95,6 +96,7 @@ struct ClientState {
     SummaryTable summary;
     SummaryDisplays summaryDisplays;  // summary and experiment windows' requests
     DirtyMarks dirty;
+    SheetOutbox sheet;  // what the linked workbook is due
 
     // Security s for a change the trading window must show; nullptr when
     // row s was never built.
