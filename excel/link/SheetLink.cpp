@@ -382,8 +382,8 @@ void SheetLink::linkLost(int generation, const QString& why)
 {
     if (generation != generation_ || !linked())
         return;
-    unlink();
     showSheetError(state_, QStringLiteral("Spreadsheet link ended: ") + why);
+    unlink();
 }
 
 bool SheetLink::closeQuestion(int generation, const QString& workbook)

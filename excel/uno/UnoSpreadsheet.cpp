@@ -247,8 +247,13 @@ private:
             how.getArray()[0].Name = OUString("Hidden");
             how.getArray()[0].Value <<= true;
         }
-        return Reference<css::sheet::XSpreadsheetDocument>(
-            loader->loadComponentFromURL(url, OUString("_blank"), 0, how), UNO_QUERY_THROW);
+        const Reference<css::sheet::XSpreadsheetDocument> document(
+            loader->loadComponentFromURL(url, OUString("_blank"), 0, how), UNO_QUERY);
+        // Calc answers with nothing when it would have asked a question, as
+        // for a file another Calc holds locked.
+        if (!document.is())
+            throw css::uno::RuntimeException(OUString("Calc did not open it: is it open or locked in another Calc?"));
+        return document;
     }
 
     // A handle for the document, with the one close listener the app keeps per document.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/CalcProcess.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,10 @@ std::optional<QString> CalcPeer::run(const QStringList& fields, int timeoutMs)
                          .arg(fields.join(u' '), QString::fromUtf8(process_.readAllStandardError()));
             return std::nullopt;
         }
-        process_.waitForReadyRead(static_cast<int>(qMin<qint64>(deadline.remainingTime(), 500)));
+        // The event loop keeps running: Calc may be waiting on this very
+        // thread (a close question the client answers here).
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        process_.waitForReadyRead(20);
     }
     const QString line = QString::fromUtf8(process_.readLine()).chopped(1);
     const qsizetype tab = line.indexOf(u'\t');

@@ -22,7 +22,8 @@ public:
     CalcPeer& operator=(const CalcPeer&) = delete;
 
     // One command (see calc_peer.py): the answer after "ok", or nullopt with
-    // errorString() when it failed or took longer than timeoutMs.
+    // errorString() when it failed or took longer than timeoutMs. Events
+    // keep being handled while it waits.
     std::optional<QString> run(const QStringList& fields, int timeoutMs = 30000);
     QString errorString() const { return error_; }
 
