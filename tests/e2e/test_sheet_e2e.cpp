@@ -8,6 +8,7 @@
 #include "server/engine/Types.h"
 #include "server/journal/Sqlite.h"
 #include "tests/support/CalcProcess.h"
+#include "tests/e2e/LogIn.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/ui/ClientSession.h"
@@ -35,15 +36,7 @@ struct LinkedClient {
                               "--link", workbook});
         setUpSpreadsheet(session, options);
     }
-    void logIn(const test::MarketServerProcess& server, const QString& name)
-    {
-        LoginForm form = session.login().form();
-        form.host = server.host();
-        form.port = QString::number(server.port());
-        form.tradingName = name;
-        session.loginWindow().fillIn(form);
-        session.loginWindow().pressConnect();
-    }
+    void logIn(const test::MarketServerProcess& server, const QString& name) { test::logIn(session, server, name); }
     QString text(const QString& label)
     {
         auto* l = session.tradingWindow().findChild<QLabel*>(label);

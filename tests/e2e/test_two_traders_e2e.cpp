@@ -2,6 +2,7 @@
 // Two traders on two clients trade with each other through the real server:
 // by button, by hand signal and by a market maker's book double-click. Both
 // windows and the server's journal must agree.
+#include "tests/e2e/LogIn.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/ui/ClientSession.h"
@@ -37,12 +38,7 @@ struct Trader {
 
     explicit Trader(const test::MarketServerProcess& server, const QString& name)
     {
-        LoginForm form = session.login().form();
-        form.host = server.host();
-        form.port = QString::number(server.port());
-        form.tradingName = name;
-        session.loginWindow().fillIn(form);
-        session.loginWindow().pressConnect();
+        test::logIn(session, server, name);
     }
     template<typename W = QWidget>
     W* control(const QString& name)
