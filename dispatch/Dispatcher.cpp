@@ -21,7 +21,7 @@ const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
     {"msgbox", &handlers::onMsgbox},
     {"badpassword", &handlers::onBadpassword},
     {"logout", &handlers::onLogout},
-    {"exlInfo", &handlers::recognised},
+    {"exlInfo", &handlers::onExlInfo},
     {"suspend", &handlers::onSuspend},
     {"unsuspend", &handlers::onUnsuspend},
     {"nstock", &handlers::onNstock},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dispatch/handlers/HandlerSupport.h"
 #include "dispatch/handlers/Handlers.h"
+#include "excel/link/SheetExport.h"
 #include "trading/selection/ClickedIt.h"
 #include "trading/state/ClientState.h"
 #include "trading/state/TradingRoutines.h"
@@ -71,6 +72,7 @@ void onTime(DispatchContext& ctx, const Message& m)
     if (clock.timeRem == 0)
         ctx.state.flags.demonMarketRunning = false;
     ageErrorLine(ctx.state);
+    writeExcelMktData(ctx.state);
 }
 
 void onCasename(DispatchContext& ctx, const Message& m)
@@ -108,6 +110,7 @@ void onPeriodtrial(DispatchContext& ctx, const Message& m)
     state.clock.trialText = m.item(2);
     state.clock.periodText = m.item(3);
     resetCharts(state);
+    writeExcelMktData(state);
 }
 
 void onRiskfree(DispatchContext& ctx, const Message& m)
@@ -158,6 +161,7 @@ void onStart(DispatchContext& ctx, const Message&)
         for (int c = MarketData::Bid; c <= MarketData::columns; ++c)
             if (c != MarketData::Units)
                 state.securities.mktData().cell(s, c).clear();
+    writeExcelMktData(state);
     if (state.window.curSec == 0 && n >= 1)
         ClickedIt(state, ctx.locale, 1);
 }

@@ -7,6 +7,7 @@
 #include "common/numeric/classLocale.h"
 #include "dispatch/Dispatcher.h"
 #include "dispatch/MessagePump.h"
+#include "excel/link/SheetLink.h"
 #include "info/LibraryDownloader.h"
 #include "info/ui/InfoWindows.h"
 #include "info/ui/SummaryWindows.h"
@@ -52,6 +53,12 @@ public:
     SummaryWindows& summaryWindows() { return summaryWindows_; }
     MessagingWindows& messagingWindows() { return messagingWindows_; }
     InfoWindows& infoWindows() { return infoWindows_; }
+    SheetLink& sheetLink() { return sheetLink_; }
+
+    // Once the trader is logged in, links the sheets "Market Data" and
+    // "History" of this workbook (opened or created in Calc), as if chosen
+    // in the link dialog.
+    void linkAtLogin(const QString& workbookFile);
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -65,6 +72,7 @@ private:
     void reDrawSupportWindows();
     // "Show Support": the selected security's chart window.
     void showSupport();
+    void wireSheetLink();
 
     Prompter& prompter_;
     classLocale locale_;
@@ -74,6 +82,7 @@ private:
     MarketConnection connection_;
     Dispatcher dispatcher_;
     MessagePump pump_;
+    SheetLink sheetLink_;
     std::unique_ptr<frmRazidi> tradingWindow_;
     std::unique_ptr<LoginController> login_;
     std::unique_ptr<frmRazidiLogin> loginWindow_;
