@@ -105,9 +105,11 @@ void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fi
     const std::string_view header = field(fields, 0);
     const auto route =
         std::find_if(std::begin(routes), std::end(routes), [header](const Route& r) { return r.header == header; });
-    if (route == std::end(routes))
-        return;
     Trader* trader = traders_.byConnection(from);
+    if (route == std::end(routes)) {
+        routeControl(from, trader, fields);
+        return;
+    }
     if (route->needsLogin && !trader)
         return;
     (this->*route->handler)(from, trader, fields);
@@ -162,7 +164,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
         unbind(previous);
         sink_.close(previous);
     }
-    if (clock_.stage() == ClockStage::Idle) {
+    // The controller comes before his class: his login does not start the case.
+    if (clock_.stage() == ClockStage::Idle && !trader.controller) {
         events_.clear();
         clock_.begin(events_);
         runClock(events_);
@@ -172,6 +175,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     floor_.publish();
     sink_.send(from, "id", {connectionTime_(), wireInt(trader.number)});
     sendState(from, trader);
+    if (trader.controller)
+        sink_.send(from, "pRazidi", {});
     traders_.bind(trader, from);
     sink_.addListener(from);
 }
