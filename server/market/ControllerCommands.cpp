@@ -157,9 +157,11 @@ bool MarketSession::routeControl(ConnectionId from, Trader* trader, Fields field
     if (!trader)
         return true;
     if (!trader->controller) {
+        const auto named = readOnBehalf(header);
         refuseControl(from, *trader, fields,
                       header.starts_with('@') ? "Only the market's controller may send orders on behalf of traders"
-                                              : "Only the market's controller may use " + quoted(header));
+                                              : "Only the market's controller may use " + quoted(header),
+                      named ? named->trader : std::string_view());
         return true;
     }
     (this->*handler)(from, trader, fields);
@@ -198,6 +200,8 @@ void MarketSession::journalControl(const Trader& sender, Fields fields, std::str
     } catch (const journal::JournalError& error) {
         std::fprintf(stderr, "orbmarket: the journal cannot record a control command: %s\n", error.what());
     }
+    // The turn's end commits the record, though nothing else may happen.
+    sink_.requestTurnEnd();
 }
 
 void MarketSession::broadcastClockState()
