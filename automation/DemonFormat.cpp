@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "automation/DemonFormat.h"
 
-#include "net/classLocale.h"
+#include "common/numeric/classLocale.h"
 
 namespace orb {
-
-QString fixedDecimals(double value, int decimals, const classLocale& locale)
-{
-    QString text = QString::number(value, 'f', decimals);
-    text.replace(QLatin1Char('.'), locale.decimalSeparator());
-    return text;
-}
 
 QString generalText(const sheet::CellValue& value, const classLocale& locale)
 {

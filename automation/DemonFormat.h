@@ -11,10 +11,6 @@ namespace orb {
 
 class classLocale;
 
-// value with exactly `decimals` decimals in the locale's decimal mark, no
-// grouping ("######0.00" for two).
-QString fixedDecimals(double value, int decimals, const classLocale& locale);
-
 // A cell as the spreadsheet's general format shows it, numbers in the
 // locale's decimal mark ("0,5" under a comma locale); texts as they are.
 QString generalText(const sheet::CellValue& value, const classLocale& locale);

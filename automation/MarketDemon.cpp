@@ -6,9 +6,9 @@
 #include "automation/MarketSender.h"
 #include "automation/ProgramTraderPass.h"
 #include "automation/SheetRunner.h"
-#include "common/ClientState.h"
-#include "net/classLocale.h"
-#include "trading/orders/OrderFormat.h"
+#include "trading/state/ClientState.h"
+#include "common/numeric/classLocale.h"
+#include "common/numeric/NumberFormat.h"
 
 #include <QMetaObject>
 
@@ -138,7 +138,7 @@ MarketDemon::Burst MarketDemon::sendTestBurst(bool asks, const QString& boxText)
     for (int k = 1; k <= burst.n && !sender_.sendLimited(); ++k) {
         const double step = static_cast<double>(k) / burst.n;
         send(asks ? QStringLiteral("ask") : QStringLiteral("bid"), QStringLiteral("1"),
-             fixedDecimals(asks ? 100 - step : 12 + step, 2, locale_), QStringLiteral("50"));
+             formatFixed(asks ? 100 - step : 12 + step, 2, locale_.decimalSeparator()), QStringLiteral("50"));
     }
     return burst;
 }
@@ -203,7 +203,7 @@ void MarketDemon::checkMMDiv()
                 payoff = *number;
             else if (!locale_.toNumber(sheet::cellText(value), payoff))
                 return;
-            sendAfterReset(QStringLiteral("mmdiv"), QString::number(security), fixedDecimals(payoff, 5, locale_));
+            sendAfterReset(QStringLiteral("mmdiv"), QString::number(security), formatFixed(payoff, 5, locale_.decimalSeparator()));
         },
         [this] { send(QStringLiteral("dontwaitfordiv"), QStringLiteral("dum")); });
 }
@@ -217,7 +217,7 @@ void MarketDemon::payDividends()
             dividend = *number;
         else if (!locale_.toNumber(sheet::cellText(value), dividend))
             dividend = 0;
-        sendAfterReset(QStringLiteral("nonliqdiv"), QString::number(security), fixedDecimals(dividend, 5, locale_));
+        sendAfterReset(QStringLiteral("nonliqdiv"), QString::number(security), formatFixed(dividend, 5, locale_.decimalSeparator()));
     });
 }
 

@@ -8,9 +8,9 @@
 #include "automation/MarketSender.h"
 #include "automation/ProgramTraderPass.h"
 #include "automation/SheetRunner.h"
-#include "common/ClientState.h"
-#include "net/classLocale.h"
-#include "trading/orders/OrderFormat.h"
+#include "trading/state/ClientState.h"
+#include "common/numeric/classLocale.h"
+#include "common/numeric/NumberFormat.h"
 
 namespace orb {
 

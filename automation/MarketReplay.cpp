@@ -2,8 +2,8 @@
 #include "automation/MarketReplay.h"
 
 #include "automation/DemonFormat.h"
-#include "calc/numeric/SafeConvert.h"
-#include "trading/orders/OrderFormat.h"
+#include "common/numeric/SafeConvert.h"
+#include "common/numeric/NumberFormat.h"
 
 #include <cmath>
 #include <optional>

@@ -4,9 +4,9 @@
 // the test bursts and the replay, with what each sends.
 #include "automation/MarketDemon.h"
 #include "automation/SheetRunner.h"
-#include "common/ClientState.h"
+#include "trading/state/ClientState.h"
 #include "excel/memory/MemorySpreadsheet.h"
-#include "net/classLocale.h"
+#include "common/numeric/classLocale.h"
 #include "tests/automation/RecordingSender.h"
 
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 // the ticks that send their rows.
 #include "automation/MarketReplay.h"
 #include "automation/ProgramTraderPass.h"
-#include "net/classLocale.h"
+#include "common/numeric/classLocale.h"
 
 #include <gtest/gtest.h>
 
