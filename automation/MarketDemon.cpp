@@ -203,7 +203,8 @@ void MarketDemon::checkMMDiv()
                 payoff = *number;
             else if (!locale_.toNumber(sheet::cellText(value), payoff))
                 return;
-            sendAfterReset(QStringLiteral("mmdiv"), QString::number(security), formatFixed(payoff, 5, locale_.decimalSeparator()));
+            sendAfterReset(QStringLiteral("mmdiv"), QString::number(security),
+                           formatFixed(payoff, 5, locale_.decimalSeparator()));
         },
         [this] { send(QStringLiteral("dontwaitfordiv"), QStringLiteral("dum")); });
 }
@@ -217,7 +218,8 @@ void MarketDemon::payDividends()
             dividend = *number;
         else if (!locale_.toNumber(sheet::cellText(value), dividend))
             dividend = 0;
-        sendAfterReset(QStringLiteral("nonliqdiv"), QString::number(security), formatFixed(dividend, 5, locale_.decimalSeparator()));
+        sendAfterReset(QStringLiteral("nonliqdiv"), QString::number(security),
+                       formatFixed(dividend, 5, locale_.decimalSeparator()));
     });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "automation/ui/ProgramTraderWindows.h"
 #include "calc/ui/CalculatorWindows.h"
 #include "charts/ui/GraphForms.h"
 #include "common/ErrorReport.h"
@@ -34,8 +35,10 @@ public:
     using QuitCallback = LoginController::QuitCallback;
 
     // quit ends the program (empty: leave the application's event loop).
+    // spreadsheet reaches the running spreadsheet program for the program
+    // trader (empty: none can be reached).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
-                           LoginSettings loginSettings = {});
+                           LoginSettings loginSettings = {}, SheetChooser::Connect spreadsheet = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }
@@ -48,6 +51,7 @@ public:
     Prompter& prompter() { return prompter_; }
     GraphForms& graphForms() { return graphForms_; }
     SummaryWindows& summaryWindows() { return summaryWindows_; }
+    ProgramTraderWindows& programTrader() { return *programTrader_; }
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -76,6 +80,7 @@ private:
     GraphForms graphForms_;
     ChartFeed chartFeed_;
     SummaryWindows summaryWindows_;
+    std::unique_ptr<ProgramTraderWindows> programTrader_;
 };
 
 }  // namespace orb
