@@ -179,6 +179,9 @@ void frmDemon::wireChooser(SheetChooser& chooser, const char* find, const char* 
     connect(&button(find), &QPushButton::clicked, &chooser, &SheetChooser::findSheets);
     connect(bookList, &QComboBox::activated, &chooser, &SheetChooser::chooseBook);
     connect(sheetList, &QComboBox::activated, &chooser, &SheetChooser::chooseSheet);
+    // Room for a realistic workbook or sheet name before the list grows.
+    for (QComboBox* box : {bookList, sheetList})
+        box->setMinimumContentsLength(18);
     const auto fill = [](QComboBox* box, const QStringList& items) {
         const QSignalBlocker quiet(box);
         box->clear();
