@@ -32,18 +32,19 @@ void SheetChooser::findSheets()
         return [self, error, books = std::move(books), names] {
             if (!self)
                 return;
-            if (!error.isEmpty()) {
-                Q_EMIT self->failed(QStringLiteral("Error: ") + error);
-                return;
-            }
-            if (books.empty()) {
-                Q_EMIT self->failed(QStringLiteral("No workbooks are loaded into Excel"));
-                return;
-            }
+            // A search that finds nothing leaves the lists empty.
             self->workbooks_ = books;
             self->bookNames_ = names;
+            self->book_ = -1;
+            self->sheetNames_.clear();
             Q_EMIT self->booksListed();
-            self->chooseBook(0);
+            Q_EMIT self->sheetsListed();
+            if (!error.isEmpty())
+                Q_EMIT self->failed(QStringLiteral("Error: ") + error);
+            else if (books.empty())
+                Q_EMIT self->failed(QStringLiteral("No workbooks are loaded into Excel"));
+            else
+                self->chooseBook(0);
         };
     });
 }

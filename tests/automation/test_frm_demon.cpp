@@ -155,6 +155,15 @@ private Q_SLOTS:
         QTest::keyClick(&window->list("cmbSheets"), Qt::Key_Down);
         QCOMPARE(window->list("cmbSheets").currentText(), QStringLiteral("Quotes"));
 
+        // Calc gone: the message, and the lists are empty again.
+        prompter.clear();
+        calc->setRunning(false);
+        window->button("cmdFindExcel").click();
+        QCOMPARE(prompter.texts().size(), 1);
+        QVERIFY(prompter.texts().front().startsWith(QLatin1String("Error: ")));
+        QCOMPARE(window->list("cmbBooks").count(), 0);
+        QCOMPARE(window->list("cmbSheets").count(), 0);
+
         prompter.clear();
         build(nullptr);
         window->button("cmdFindExcel").click();
