@@ -75,20 +75,28 @@ frmDemon::frmDemon(MarketDemon& demon, SheetRunner& runner, SheetChooser::Connec
     buildOptionsMenu();
 }
 
-QWidget* frmDemon::buildSheetFrame()
+QGroupBox* frmDemon::buildChooserFrame(const QString& title, const char* name, SheetChooser& chooser,
+                                       const ChooserNames& names, QPushButton* first, QPushButton* second)
 {
-    auto* frame = named(new QGroupBox(QStringLiteral("Program Trader Sheet"), centralWidget()), "frameSheet");
+    auto* frame = named(new QGroupBox(title, centralWidget()), name);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(namedButton("cmdFindExcel", "Find Excel Sheets"), 0, 0);
-    grid->addWidget(named(new QComboBox, "cmbBooks"), 0, 1);
-    grid->addWidget(named(new QComboBox, "cmbSheets"), 0, 2);
-    auto* ok = namedButton("cmdOK", "OK, Transmit");
-    auto* cancel = namedButton("cmdCancel", "Cancel Transmission");
-    grid->addWidget(ok, 1, 0);
-    grid->addWidget(cancel, 1, 1);
+    grid->addWidget(namedButton(names.find, "Find Excel Sheets"), 0, 0);
+    grid->addWidget(named(new QComboBox, names.books), 0, 1);
+    grid->addWidget(named(new QComboBox, names.sheets), 0, 2);
+    grid->addWidget(first, 1, 0);
+    grid->addWidget(second, 1, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    wireChooser(sheets_, "cmdFindExcel", "cmbBooks", "cmbSheets");
+    wireChooser(chooser, names);
+    return frame;
+}
+
+QWidget* frmDemon::buildSheetFrame()
+{
+    auto* ok = namedButton("cmdOK", "OK, Transmit");
+    auto* cancel = namedButton("cmdCancel", "Cancel Transmission");
+    QGroupBox* frame = buildChooserFrame(QStringLiteral("Program Trader Sheet"), "frameSheet", sheets_,
+                                         {"cmdFindExcel", "cmbBooks", "cmbSheets"}, ok, cancel);
     connect(&sheets_, &SheetChooser::sheetChosen, this,
             [this](const std::shared_ptr<sheet::Sheet>& sheet) { demon_.setSheet(sheet); });
     connect(ok, &QPushButton::clicked, this, [this] { demon_.setTransmit(true); });
@@ -141,18 +149,10 @@ QWidget* frmDemon::buildTestFrame()
 
 QWidget* frmDemon::buildReplayFrame()
 {
-    auto* frame = named(new QGroupBox(QStringLiteral("Replay Market"), centralWidget()), "Frame2");
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(namedButton("cmdFindExcelReplay", "Find Excel Sheets"), 0, 0);
-    grid->addWidget(named(new QComboBox, "cmbBooksReplay"), 0, 1);
-    grid->addWidget(named(new QComboBox, "cmbSheetsReplay"), 0, 2);
     auto* start = namedButton("cmdReplayStart", "Start");
     auto* stop = namedButton("cmdReplayStop", "Stop");
-    grid->addWidget(start, 1, 0);
-    grid->addWidget(stop, 1, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
-    wireChooser(replaySheets_, "cmdFindExcelReplay", "cmbBooksReplay", "cmbSheetsReplay");
+    QGroupBox* frame = buildChooserFrame(QStringLiteral("Replay Market"), "Frame2", replaySheets_,
+                                         {"cmdFindExcelReplay", "cmbBooksReplay", "cmbSheetsReplay"}, start, stop);
     connect(start, &QPushButton::clicked, this, &frmDemon::cmdReplayStart_Click);
     connect(stop, &QPushButton::clicked, this, [this] { demon_.stopReplay(); });
     // A replay that has started is never started again in this window.
@@ -172,11 +172,11 @@ void frmDemon::buildOptionsMenu()
     });
 }
 
-void frmDemon::wireChooser(SheetChooser& chooser, const char* find, const char* books, const char* sheets)
+void frmDemon::wireChooser(SheetChooser& chooser, const ChooserNames& names)
 {
-    QComboBox* bookList = &list(books);
-    QComboBox* sheetList = &list(sheets);
-    connect(&button(find), &QPushButton::clicked, &chooser, &SheetChooser::findSheets);
+    QComboBox* bookList = &list(names.books);
+    QComboBox* sheetList = &list(names.sheets);
+    connect(&button(names.find), &QPushButton::clicked, &chooser, &SheetChooser::findSheets);
     connect(bookList, &QComboBox::activated, &chooser, &SheetChooser::chooseBook);
     connect(sheetList, &QComboBox::activated, &chooser, &SheetChooser::chooseSheet);
     // Room for a realistic workbook or sheet name before the list grows.

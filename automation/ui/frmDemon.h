@@ -45,13 +45,22 @@ public:
     QGroupBox& frame(const char* name) const;
 
 private:
+    struct ChooserNames {
+        const char* find;
+        const char* books;
+        const char* sheets;
+    };
+
+    // A frame that finds a sheet: "Find Excel Sheets" and its two lists
+    // following chooser, then the frame's two buttons.
+    QGroupBox* buildChooserFrame(const QString& title, const char* name, SheetChooser& chooser,
+                                 const ChooserNames& names, QPushButton* first, QPushButton* second);
     QWidget* buildSheetFrame();
     QWidget* buildConsoleFrame();
     QWidget* buildTestFrame();
     QWidget* buildReplayFrame();
     void buildOptionsMenu();
-    // The two lists of a frame follow its chooser.
-    void wireChooser(SheetChooser& chooser, const char* find, const char* books, const char* sheets);
+    void wireChooser(SheetChooser& chooser, const ChooserNames& names);
 
     void cmdReplayStart_Click();
     void cmdSendBurst(bool asks);

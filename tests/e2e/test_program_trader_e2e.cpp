@@ -7,6 +7,7 @@
 #include "excel/memory/MemorySpreadsheet.h"
 #include "server/journal/ControlLog.h"
 #include "server/journal/JournalReader.h"
+#include "tests/e2e/ClientLogin.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/ui/ClientSession.h"
@@ -49,13 +50,7 @@ struct Client {
         : session(
             prompter, [](int) {}, QLocale::c(), {}, std::move(spreadsheet))
     {
-        LoginForm form = session.login().form();
-        form.host = server.host();
-        form.port = QString::number(server.port());
-        form.tradingName = name;
-        form.password = password;
-        session.loginWindow().fillIn(form);
-        session.loginWindow().pressConnect();
+        test::logIn(session, server, name, password);
     }
     const ClientState& state() { return session.state(); }
     bool running()
