@@ -177,6 +177,9 @@ void MarketDemon::forEachSecurityCell(int column, std::function<void(int, const 
                 return;
             if (!values) {
                 Q_EMIT self->problem(values.refusal());
+                // A wait for payoffs that cannot be read must still end.
+                if (after)
+                    after();
                 return;
             }
             for (int r = 0; r < values->rows(); ++r) {

@@ -115,7 +115,8 @@ private:
     void onSheetChanged(const sheet::SheetRange& changed);
     void sendSheetChanges(const sheet::SheetRange& range, const sheet::CellBlock& values);
     // Reads column `column` of the securities' rows, then calls
-    // fn(security, value) for each cell that is not empty, then after.
+    // fn(security, value) for each cell that is not empty, then after
+    // (also when the read is refused).
     void forEachSecurityCell(int column, std::function<void(int, const sheet::CellValue&)> fn,
                              std::function<void()> after = {});
     void log(LogRow row);

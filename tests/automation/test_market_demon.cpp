@@ -174,6 +174,10 @@ private Q_SLOTS:
         QCOMPARE(sent(),
                  (QStringList{QStringLiteral("waitfordiv|dum"), QStringLiteral("mmdiv|1|3.00000"),
                               QStringLiteral("mmdiv|3|1.25000"), QStringLiteral("dontwaitfordiv|dum")}));
+        // A sheet that can no longer be read still ends the wait.
+        QVERIFY(calc->removeSheet(book->name(), QStringLiteral("Sheet1")));
+        demon->checkMMDiv();
+        QCOMPARE(sent(), QStringList{QStringLiteral("dontwaitfordiv|dum")});
         state->flags.marketPaused = true;
         demon->checkDivWait();
         QCOMPARE(sent(), QStringList());
