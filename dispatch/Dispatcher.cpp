@@ -129,7 +129,7 @@ Dispatcher::Dispatcher(ClientState& state, MarketConnection& connection, Prompte
     : QObject(parent)
     , state_(state)
     , reporter_(reporter)
-    , context_{state, connection, prompter, locale, *this}
+    , context_{state, connection, prompter, locale, *this, nullptr}
 {
     handlers_.reserve(dispatchTable.size() * 2);
     for (const auto& [header, handler] : dispatchTable)

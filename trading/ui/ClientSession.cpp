@@ -13,7 +13,8 @@
 
 namespace orb {
 
-ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings)
+ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings,
+                             SheetChooser::Connect spreadsheet)
     : prompter_(prompter)
     , locale_(locale)
     , reporter_(prompter, downloader_)
@@ -38,6 +39,13 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
                         [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
+    if (!spreadsheet)
+        spreadsheet = [] {
+            return sheet::SheetResult<std::shared_ptr<sheet::SpreadsheetApp>>(
+                sheet::Refusal{QStringLiteral("no spreadsheet program can be reached from this client")});
+        };
+    programTrader_ = std::make_unique<ProgramTraderWindows>(state_, connection_, dispatcher_, pump_, prompter, locale_,
+                                                            *tradingWindow_, std::move(spreadsheet));
     wireLogin();
     wireSupportWindows();
     wireSheetLink();

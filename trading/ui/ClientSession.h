@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "automation/ui/ProgramTraderWindows.h"
 #include "calc/ui/CalculatorWindows.h"
 #include "charts/ui/GraphForms.h"
 #include "common/ErrorReport.h"
@@ -37,8 +38,10 @@ public:
     using QuitCallback = LoginController::QuitCallback;
 
     // quit ends the program (empty: leave the application's event loop).
+    // spreadsheet reaches the running spreadsheet program for the program
+    // trader (empty: none can be reached).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
-                           LoginSettings loginSettings = {});
+                           LoginSettings loginSettings = {}, SheetChooser::Connect spreadsheet = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }
@@ -59,6 +62,7 @@ public:
     // "History" of this workbook (opened or created in Calc), as if chosen
     // in the link dialog.
     void linkAtLogin(const QString& workbookFile);
+    ProgramTraderWindows& programTrader() { return *programTrader_; }
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -92,6 +96,7 @@ private:
     SummaryWindows summaryWindows_;
     MessagingWindows messagingWindows_;
     InfoWindows infoWindows_;
+    std::unique_ptr<ProgramTraderWindows> programTrader_;
 };
 
 }  // namespace orb
