@@ -30,7 +30,7 @@ namespace {
 struct Desk {
     Desk()
         : session(
-            prompter, [this](int code) { quits.push_back(code); }, QLocale::c(), {},
+            prompter, [this](int code) { quits.push_back(code); }, QLocale::c(), {}, {},
             [this](const QUrl& url) {
                 opened.push_back(url);
                 return true;
@@ -228,7 +228,6 @@ private Q_SLOTS:
         Desk d;
         d.feed({"nstock#1"});
         QSignalSpy update(&d.session.menus(), &TradingMenus::excelUpdateWanted);
-        QSignalSpy link(&d.session.menus(), &TradingMenus::excelLinkWanted);
         d.entry("mnuFileExcelLinkUpdate")->trigger();
         QCOMPARE(update.count(), 0);
         d.entry("mnuFileExcelLinkManual")->trigger();
@@ -237,8 +236,12 @@ private Q_SLOTS:
         QCOMPARE(update.count(), 1);
         d.entry("mnuFileExcelLinkManual")->trigger();
         QVERIFY(!d.session.state().window.excelManualUpdate && d.session.state().window.excelAutoUpdate);
-        d.entry("mnuFileExcelLink")->trigger();
-        QCOMPARE(link.count(), 1);
+        QVERIFY(!d.entry("mnuFileExcelLinkManual")->isChecked());
+        // A new link goes back to automatic updates, and the check mark with it.
+        d.entry("mnuFileExcelLinkManual")->trigger();
+        d.session.state().window.excelAutoUpdate = true;
+        d.feed({"time#^10"});
+        QVERIFY(!d.entry("mnuFileExcelLinkManual")->isChecked());
     }
 
     void programRazidiLink_data()

@@ -4,6 +4,7 @@
 #include "charts/ui/frmMktValue.h"
 #include "charts/ui/frmRazidiGraph.h"
 #include "common/Prompt.h"
+#include "excel/ui/ExcelLinkMenu.h"
 #include "net/login/ui/CloseGuard.h"
 
 #include <QMenuBar>
@@ -11,13 +12,14 @@
 namespace orb {
 
 ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings,
-                             TradingMenus::UrlOpener openUrl)
+                             SheetChooser::Connect spreadsheet, TradingMenus::UrlOpener openUrl)
     : prompter_(prompter)
     , locale_(locale)
     , reporter_(prompter, downloader_)
     , connection_(prompter, locale_)
     , dispatcher_(state_, connection_, prompter, reporter_, locale_)
     , pump_(connection_, dispatcher_)
+    , sheetLink_(state_, connection_, prompter, locale_)
     , tradingWindow_(std::make_unique<frmRazidi>(state_, connection_, dispatcher_, prompter, locale_))
     , login_(std::make_unique<LoginController>(state_, connection_, prompter, reporter_, std::move(quit),
                                                std::move(loginSettings)))
@@ -35,9 +37,27 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
                         [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
+    if (!spreadsheet)
+        spreadsheet = [] {
+            return sheet::SheetResult<std::shared_ptr<sheet::SpreadsheetApp>>(
+                sheet::Refusal{QStringLiteral("no spreadsheet program can be reached from this client")});
+        };
+    programTrader_ = std::make_unique<ProgramTraderWindows>(state_, connection_, dispatcher_, pump_, prompter, locale_,
+                                                            std::move(spreadsheet));
+    // One block write to the linked sheet per drained queue, whatever the burst.
+    QObject::connect(&pump_, &MessagePump::drained, &sheetLink_, &SheetLink::flush);
     wireLogin();
     wireSupportWindows();
     buildMenus(std::move(openUrl));
+}
+
+void ClientSession::linkAtLogin(const QString& workbookFile)
+{
+    auto* once = new QObject(login_.get());
+    QObject::connect(login_.get(), &LoginController::tradingWindowWanted, once, [this, once, workbookFile] {
+        sheetLink_.linkFile(workbookFile);
+        once->deleteLater();
+    });
 }
 
 namespace {
@@ -76,6 +96,17 @@ void ClientSession::buildMenus(TradingMenus::UrlOpener openUrl)
                                [this] { bringUp(summaryWindows_.summary()); }},
                               std::move(openUrl));
     QObject::connect(trading, &frmRazidi::stateAboutToShow, menus_, &TradingMenus::sync);
+    QObject::connect(menus_, &TradingMenus::excelLinkWanted, menus_, excelLinkDialog(sheetLink_, prompter_, trading));
+    QObject::connect(menus_, &TradingMenus::excelUpdateWanted, &sheetLink_, &SheetLink::updateNow);
+    // Exit releases the spreadsheet link before "logout".
+    QObject::connect(login_.get(), &LoginController::leaving, &sheetLink_, &SheetLink::unlink);
+    ProgramTraderWindows* programTrader = programTrader_.get();
+    QObject::connect(menus_, &TradingMenus::programRazidiLinkWanted, menus_,
+                     [programTrader] { programTrader->showWindow(); });
+    QObject::connect(menus_, &TradingMenus::dividendOverrideWanted, menus_,
+                     [programTrader] { programTrader->sendPayoffsFromHere(); });
+    QObject::connect(menus_, &TradingMenus::testFrameWanted, menus_,
+                     [programTrader] { programTrader->showTestFrame(); });
     QObject::connect(menus_, &TradingMenus::messagingWanted, &messagingWindows_.messaging(),
                      &frmMessaging::mnuMessaging_Click);
     QObject::connect(&zoom_, &DesignZoom::zoomed, trading, &frmRazidi::rezoom);

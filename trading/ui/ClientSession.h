@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "automation/ui/ProgramTraderWindows.h"
 #include "calc/ui/CalculatorWindows.h"
 #include "charts/ui/GraphForms.h"
 #include "common/ErrorReport.h"
@@ -8,6 +9,7 @@
 #include "common/ui/DesignZoom.h"
 #include "dispatch/Dispatcher.h"
 #include "dispatch/MessagePump.h"
+#include "excel/link/SheetLink.h"
 #include "info/LibraryDownloader.h"
 #include "info/ui/InfoWindows.h"
 #include "info/ui/SummaryWindows.h"
@@ -37,10 +39,13 @@ class ClientSession final {
 public:
     using QuitCallback = LoginController::QuitCallback;
 
-    // quit ends the program (empty: leave the application's event loop);
-    // openUrl opens the help pages (empty: the desktop's browser).
+    // quit ends the program (empty: leave the application's event loop).
+    // spreadsheet reaches the running spreadsheet program for the program
+    // trader (empty: none can be reached). openUrl opens the help pages
+    // (empty: in the desktop's browser).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
-                           LoginSettings loginSettings = {}, TradingMenus::UrlOpener openUrl = {});
+                           LoginSettings loginSettings = {}, SheetChooser::Connect spreadsheet = {},
+                           TradingMenus::UrlOpener openUrl = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }
@@ -57,6 +62,13 @@ public:
     InfoWindows& infoWindows() { return infoWindows_; }
     TradingMenus& menus() { return *menus_; }
     DesignZoom& zoom() { return zoom_; }
+    SheetLink& sheetLink() { return sheetLink_; }
+
+    // Once the trader is logged in, links the sheets "Market Data" and
+    // "History" of this workbook (opened or created in Calc), as if chosen
+    // in the link dialog.
+    void linkAtLogin(const QString& workbookFile);
+    ProgramTraderWindows& programTrader() { return *programTrader_; }
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -82,6 +94,7 @@ private:
     MarketConnection connection_;
     Dispatcher dispatcher_;
     MessagePump pump_;
+    SheetLink sheetLink_;
     std::unique_ptr<frmRazidi> tradingWindow_;
     std::unique_ptr<LoginController> login_;
     std::unique_ptr<frmRazidiLogin> loginWindow_;
@@ -91,6 +104,7 @@ private:
     SummaryWindows summaryWindows_;
     MessagingWindows messagingWindows_;
     InfoWindows infoWindows_;
+    std::unique_ptr<ProgramTraderWindows> programTrader_;
     TradingMenus* menus_ = nullptr;  // owned by the trading window
 };
 

@@ -99,6 +99,8 @@ void TradingMenus::sync()
     const bool excel = state_.window.excelLinkMenusEnabled;
     for (const char* name : {"mnuFileExcelLink", "mnuFileExcelLinkManual", "mnuFileExcelLinkUpdate"})
         action(QLatin1String(name))->setEnabled(excel);
+    action(QStringLiteral("mnuFileExcelLinkManual"))
+        ->setChecked(state_.window.excelManualUpdate && !state_.window.excelAutoUpdate);
     // The test frame belongs to the program trader, so its entry shows with it.
     for (const char* name : {"mnuFileDemon", "mnuFileTest"})
         action(QLatin1String(name))->setVisible(state_.flags.isPRazidi);
@@ -118,8 +120,9 @@ void TradingMenus::buildFile(QMenu& menu)
 {
     connect(addEntry(menu, "mnuFileExcelLink", "&Excel Link"), &QAction::triggered, this,
             &TradingMenus::excelLinkWanted);
+    // Its check mark follows the state (a new link updates automatically), so only a click sets the mode.
     QAction* manual = addCheckEntry(menu, "mnuFileExcelLinkManual", "&Manual Link");
-    connect(manual, &QAction::toggled, this, [this](bool on) { setManualLink(state_, on); });
+    connect(manual, &QAction::triggered, this, [this](bool on) { setManualLink(state_, on); });
     connect(addEntry(menu, "mnuFileExcelLinkUpdate", "&Update Excel"), &QAction::triggered, this, [this] {
         if (state_.window.excelManualUpdate)
             Q_EMIT excelUpdateWanted();
