@@ -8,7 +8,7 @@
 namespace orb::market {
 namespace {
 
-constexpr engine::Price kTick = engine::kPriceScale / 100;
+constexpr engine::Price kTick = engine::kMoneyScale / 100;
 
 }  // namespace
 
