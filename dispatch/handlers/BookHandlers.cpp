@@ -73,7 +73,7 @@ bool readLevels(std::vector<BookLevel>& out, const QStringList& prices, const QS
 
 AppError shortList(const Message& m)
 {
-    return AppError(9,
+    return AppError(AppError::SubscriptOutOfRange,
                     QStringLiteral("Subscript out of range: \"%1\" has fewer quantities or trader IDs than prices")
                         .arg(m.header()));
 }
