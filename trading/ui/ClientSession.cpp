@@ -29,7 +29,7 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
               return sec ? &sec->record.prices : nullptr;
           },
           state_.marketValue, state_.session.tradingName, locale_)
-    , chartFeed_(state_, graphForms_)
+    , chartFeed_(state_, graphForms_, locale_)
     , summaryWindows_(locale_, tradingWindow_.get(), reporter_)
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);

@@ -3,6 +3,7 @@
 // with its design caption and tool-tip. Captions the dispatcher changes are
 // shown from the state by the redraw.
 #include "charts/ui/PriceChartView.h"
+#include "common/ui/Grids.h"
 #include "common/ui/Twips.h"
 #include "trading/ui/RowArrays.h"
 #include "trading/ui/frmRazidi.h"
@@ -43,38 +44,14 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
-// A grid with one fixed row (the horizontal header), no fixed column and
-// fixed column widths: a live grid never sizes itself to its contents.
-QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& titles, int rows, QRect geometry)
+// Places a grid with fixed column widths that share its width: a live grid
+// never sizes itself to its contents.
+QTableWidget* place(QTableWidget* g, QRect geometry)
 {
-    auto* g = new QTableWidget(rows - 1, static_cast<int>(titles.size()), parent);
-    g->setObjectName(name);
     g->setGeometry(geometry);
-    g->setHorizontalHeaderLabels(titles);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->verticalHeader()->setDefaultSectionSize(twips(240));
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     const int viewport = geometry.width() - 2 * g->frameWidth() - g->verticalScrollBar()->sizeHint().width();
-    g->horizontalHeader()->setDefaultSectionSize(viewport / static_cast<int>(titles.size()));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setWordWrap(false);
-    return g;
-}
-
-// Book grids right-align all three columns.
-QTableWidget* makeBookGrid(QWidget* parent, const QString& name, const QStringList& titles, QRect geometry)
-{
-    QTableWidget* g = makeGrid(parent, name, titles, 10, geometry);
-    g->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (int r = 0; r < g->rowCount(); ++r)
-        for (int c = 0; c < g->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            g->setItem(r, c, item);
-        }
+    g->horizontalHeader()->setDefaultSectionSize(viewport / g->columnCount());
     return g;
 }
 
@@ -131,8 +108,8 @@ void frmRazidi::buildSecurityTable(QWidget* parent)
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(
         twipsRect(frameWidth - scrollWidth - 60, scrollTop, scrollWidth, frameRazidiHeight - scrollTop - 50));
-    VScroll1->setSingleStep(10 * 15);
-    VScroll1->setPageStep(10 * 10 * 15);
+    VScroll1->setSingleStep(pixelsToTwips(10));
+    VScroll1->setPageStep(pixelsToTwips(10 * 10));
     updateScrollRange();
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmRazidi::scrollRows);
 
@@ -208,15 +185,16 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
 
 void frmRazidi::buildBookAndHistory(QWidget* parent)
 {
-    grdBid =
-        makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"}, twipsRect(5640, 4500, 2700, 1800));
-    grdAsk =
-        makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"}, twipsRect(8460, 4500, 2700, 1800));
+    // Nine rows below the title row until the first book arrives.
+    grdBid = place(makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"}, 9),
+                   twipsRect(5640, 4500, 2700, 1800));
+    grdAsk = place(makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"}, 9),
+                   twipsRect(8460, 4500, 2700, 1800));
     lblMktVWAP = makeLabel(parent, QStringLiteral("lblMktVWAP"), twipsRect(5640, 6420, 2700, labelHeight));
     lblBuyVWAP = makeLabel(parent, QStringLiteral("lblBuyVWAP"), twipsRect(8460, 6420, 2700, labelHeight));
     lblSellVWAP = makeLabel(parent, QStringLiteral("lblSellVWAP"), twipsRect(11280, 6420, 3000, labelHeight));
-    grdHistory = makeGrid(parent, QStringLiteral("grdHistory"), QStringList(10, QString()), 200,
-                          twipsRect(5640, 6780, 8640, 1080));
+    grdHistory = place(makeGrid(parent, QStringLiteral("grdHistory"), QStringList(10, QString()), 199),
+                       twipsRect(5640, 6780, 8640, 1080));
     grdHistory->setToolTip(QStringLiteral("Trading History"));
 }
 

@@ -145,7 +145,7 @@ void frmRazidi::scrollRows()
 void frmRazidi::updateScrollRange()
 {
     const int rowsBottom = rowarrays::rowTop(static_cast<int>(rows_.size())) + rowarrays::headerTop;
-    const int frameHeight = FrameRazidi->height() * 15;
+    const int frameHeight = pixelsToTwips(FrameRazidi->height());
     VScroll1->setRange(0, std::max(25000, rowsBottom) - frameHeight);
 }
 
