@@ -346,8 +346,11 @@ private Q_SLOTS:
         QVERIFY(forms.form(3) == nullptr);
         QVERIFY(forms.existing(1) == nullptr);
         records[1].addBid(10, 1);
+        // A redraw draws the windows there are; it makes none.
         forms.reDrawRazidis(2, 2);
-        QVERIFY(forms.existing(1) && forms.existing(2));
+        QVERIFY(forms.existing(2) == nullptr);
+        QVERIFY(forms.form(1) && forms.form(2));
+        forms.reDrawRazidis(2, 2);
         QCOMPARE(main.series(), &records[1]);
         QCOMPARE(main.frame().range, (YRange{9.5f, 10.75f}));
 

@@ -58,17 +58,30 @@ void ChartFeed::showSecurity(int security, frmRazidiGraph& graph)
     showFigures(graph, record);
 }
 
+frmRazidiGraph* ChartFeed::window(int security)
+{
+    const bool fresh = !graphForms_.existing(security);
+    frmRazidiGraph* graph = state_.securities.at(security) ? graphForms_.form(security) : nullptr;
+    if (graph && fresh) {
+        showSecurity(security, *graph);
+        graph->Draw(false, false);
+    }
+    return graph;
+}
+
 void ChartFeed::reDrawRazidis()
 {
     const int n = state_.securities.nSecAlloc();
+    const int curSec = state_.window.curSec;
+    // The selected security's window draws the small chart.
+    window(curSec);
     for (int s = 1; s <= n; ++s)
-        if (frmRazidiGraph* graph = graphForms_.form(s))
+        if (frmRazidiGraph* graph = graphForms_.existing(s))
             showSecurity(s, *graph);
     // The small chart follows the selection at once, new data or not.
-    const int curSec = state_.window.curSec;
     if (curSec != drawnSelection_) {
         drawnSelection_ = curSec;
-        if (frmRazidiGraph* selected = graphForms_.form(curSec))
+        if (frmRazidiGraph* selected = graphForms_.existing(curSec))
             selected->Draw(true, true);
     }
     graphForms_.reDrawRazidis(n, curSec);

@@ -14,10 +14,12 @@ class GraphForms;
 class frmRazidiGraph;
 class classLocale;
 
-// Keeps the chart windows in step with the client state: every security's
-// chart window (created on first use) shows its record's books and
-// figures, the windows and the small chart redraw only what received new
-// data, and a new selection redraws the small chart at once.
+// Keeps the chart windows in step with the client state. A security's chart
+// window is created when it is first wanted (opened, or selected for the
+// small chart it draws) and then shows its record's books and figures; the
+// windows and the small chart redraw only what received new data, and a new
+// selection redraws the small chart at once. The records keep every
+// security's data, so a window created late shows all of it.
 class ChartFeed final {
 public:
     // state, graphForms and locale are the session's and outlive the feed.
@@ -28,6 +30,10 @@ public:
     // Once per batch of changes, before the state's change marks are
     // cleared: a book is redrawn only when its record's revision moved.
     void reDrawRazidis();
+
+    // The chart window of a security, created and filled on first use;
+    // null when the security has none.
+    frmRazidiGraph* window(int security);
 
 private:
     // Books and figures of a window; all of them the first time.

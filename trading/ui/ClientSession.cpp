@@ -78,7 +78,7 @@ void ClientSession::reDrawSupportWindows()
 void ClientSession::showChartWindow(int security)
 {
     const Security* sec = state_.securities.at(security);
-    frmRazidiGraph* graph = sec ? graphForms_.form(security) : nullptr;
+    frmRazidiGraph* graph = sec ? chartFeed_.window(security) : nullptr;
     if (!graph)
         return;
     graph->setWindowTitle(sec->row.name.caption);
