@@ -30,10 +30,13 @@ public:
     explicit operator bool() const { return ok(); }
 
     // The value; only when ok().
-    const T& operator*() const { return std::get<0>(state_); }
-    T& operator*() { return std::get<0>(state_); }
-    const T* operator->() const { return &std::get<0>(state_); }
-    T* operator->() { return &std::get<0>(state_); }
+    const T& value() const& { return std::get<0>(state_); }
+    T& value() & { return std::get<0>(state_); }
+    T&& value() && { return std::get<0>(std::move(state_)); }
+    const T& operator*() const { return value(); }
+    T& operator*() { return value(); }
+    const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
 
     // The refusal; only when !ok().
     const Refusal& refusal() const { return std::get<1>(state_); }

@@ -310,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return f.graph.width() == 1200; }));
         const QWidget* inner = f.graph.centralWidget();
         // 100 twips from the right edge, within a pixel of rounding.
-        QVERIFY(std::abs(f.plot()->x() + f.plot()->width() - (inner->width() * 15 - 100) / 15) <= 1);
+        QVERIFY(std::abs(f.plot()->x() + f.plot()->width() - twips(pixelsToTwips(inner->width()) - 100)) <= 1);
         QVERIFY(f.grid(QStringLiteral("grdBid"))->geometry().bottom() <= inner->height());
         QVERIFY(f.text1(3)->geometry().right() <= f.plot()->geometry().right() + 1);
     }
