@@ -6,9 +6,16 @@
 // book update (so a late sender counts against the server: no coordinated
 // omission), the messages per second the server sends out, and whether
 // every client received every frame meant for everyone. A second thread
-// only watches how late the machine wakes a sleeper. Asserts nothing.
+// only watches how late the machine wakes a sleeper. Then, with the server
+// gone, a plain loopback writer shows what the machine carries at best to
+// as many readers. Asserts nothing.
 //
-//   bench_server [--clients 300] [--rate 10] [--seconds 20] [--securities 10]
+// The server and this load generator each keep their own CPUs (the last
+// one for the clients, the others for the server) so that neither's
+// figures carry the other's work; --pin 0 lets them share.
+//
+//   bench_server [--clients 300] [--rate 10] [--seconds 20] [--securities 10] [--pin 1]
+#include "bench/server/LoopbackCeiling.h"
 #include "net/wire/FrameCutter.h"
 #include "net/wire/NumberCodec.h"
 #include "server/engine/Types.h"
@@ -33,6 +40,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
+#include <sched.h>
 #include <random>
 #include <string>
 #include <sys/epoll.h>
@@ -53,7 +61,38 @@ struct Settings {
     int seconds = 20;
     int securities = 10;
     int warmupSeconds = 3;
+    bool pin = true;
+    double ceilingSeconds = 3;
 };
+
+// The CPUs of the server and of the load generator, when there are at
+// least two to share out.
+struct CoreBudget {
+    cpu_set_t server;
+    cpu_set_t load;
+    int count = 0;
+};
+
+std::optional<CoreBudget> coreBudget()
+{
+    cpu_set_t available;
+    if (sched_getaffinity(0, sizeof available, &available) != 0 || CPU_COUNT(&available) < 2)
+        return std::nullopt;
+    CoreBudget budget;
+    budget.count = CPU_COUNT(&available);
+    CPU_ZERO(&budget.server);
+    CPU_ZERO(&budget.load);
+    int last = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &available))
+            last = cpu;
+    }
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &available))
+            CPU_SET(cpu, cpu == last ? &budget.load : &budget.server);
+    }
+    return budget;
+}
 
 // Frames every listener receives alike ("time" too, which marks the window).
 bool isBroadcast(std::string_view header)
@@ -128,8 +167,11 @@ private:
     void settle(Client& c, const std::string& price, Clock::time_point now);
     void pump(Clock::time_point until);
     double serverCpuSeconds() const;
+    void keepToOwnCores();
+    std::optional<orb::bench::CeilingFigures> measureCeiling() const;
 
     Settings s_;
+    std::optional<CoreBudget> cores_;
     std::mt19937_64 random_;
     QProcess server_;
     int epoll_ = -1;
@@ -165,6 +207,7 @@ bool Bench::startServer(const QString& binary, QTemporaryDir& dir)
                    QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite"))});
     if (!server_.waitForStarted(10000))
         return false;
+    keepToOwnCores();
     while (server_.waitForReadyRead(10000)) {
         while (server_.canReadLine()) {
             static const QRegularExpression listening(QStringLiteral("^listening on [0-9.]+:([0-9]+)"));
@@ -374,6 +417,17 @@ void Bench::pump(Clock::time_point until)
     }
 }
 
+void Bench::keepToOwnCores()
+{
+    if (s_.pin)
+        cores_ = coreBudget();
+    if (!cores_)
+        return;
+    // The server's threads inherit its set; so do this process's.
+    sched_setaffinity(static_cast<pid_t>(server_.processId()), sizeof(cpu_set_t), &cores_->server);
+    sched_setaffinity(0, sizeof(cpu_set_t), &cores_->load);
+}
+
 double Bench::serverCpuSeconds() const
 {
     std::ifstream stat("/proc/" + std::to_string(server_.processId()) + "/stat");
@@ -520,13 +574,21 @@ int Bench::run(const QString& serverBinary)
         percentile(latenciesUs_, 0.50) / 1000, percentile(latenciesUs_, 0.90) / 1000,
         percentile(latenciesUs_, 0.99) / 1000, latenciesUs_.empty() ? 0.0 : latenciesUs_.back() / 1000,
         latenciesUs_.size());
-    std::printf("  messages out        %.0f /s  (%.1f MB/s), executions seen %llu\n",
-                static_cast<double>(frames) / elapsed, static_cast<double>(bytes) / elapsed / 1e6,
+    const double bytesPerSecond = static_cast<double>(bytes) / elapsed;
+    std::printf("  messages out        %.0f /s  (%.1f MB/s, %.0f KB/s per trader), executions seen %llu\n",
+                static_cast<double>(frames) / elapsed, bytesPerSecond / 1e6, bytesPerSecond / 1e3 / s_.clients,
                 static_cast<unsigned long long>(executions_));
     for (const auto& [reason, count] : refusals_)
         std::printf("  refused             %llu x \"%s\"\n", static_cast<unsigned long long>(count), reason.c_str());
-    std::printf("  CPU                 server %.0f %% of one core, these clients %.0f %%\n", 100 * cpu / elapsed,
+    std::printf("  CPU                 server %.0f %% of one core (%.2f s per GB sent), these clients %.0f %%\n",
+                100 * cpu / elapsed, bytes > 0 ? cpu / (static_cast<double>(bytes) / 1e9) : 0.0,
                 100 * ownCpu / elapsed);
+    if (cores_) {
+        std::printf("  cores               server on %d of %d CPUs, these clients on the last one\n", cores_->count - 1,
+                    cores_->count);
+    } else {
+        std::printf("  cores               server and these clients share every CPU\n");
+    }
     std::printf("  lost                %zu quotes unanswered (%zu cancelled unseen in a stall), %zu clients "
                 "without the whole window, %zu saw frames out of order; frames for everyone in the window: %s "
                 "(%zu variant(s))\n",
@@ -537,7 +599,21 @@ int Bench::run(const QString& serverBinary)
                 load[0], load[1], load[2], stallCount, longestStall);
     server_.terminate();
     server_.waitForFinished(5000);
+    const auto ceiling = measureCeiling();
+    if (ceiling) {
+        std::printf("  loopback ceiling    a plain writer of 64 KB blocks: %.1f MB/s to %d readers (%.2f s CPU per "
+                    "GB); the server sent %.1f %% of it\n",
+                    ceiling->bytesPerSecond / 1e6, s_.clients, ceiling->writerCpuSecondsPerGB,
+                    100 * bytesPerSecond / ceiling->bytesPerSecond);
+    } else {
+        std::printf("  loopback ceiling    not measured: the plain writer's sockets could not be set up\n");
+    }
     return 0;
+}
+
+std::optional<orb::bench::CeilingFigures> Bench::measureCeiling() const
+{
+    return orb::bench::measureLoopbackCeiling(s_.clients, s_.ceilingSeconds, cores_ ? &cores_->server : nullptr);
 }
 
 }  // namespace
@@ -549,6 +625,8 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const int value = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--pin"))
+            settings.pin = value != 0;
         if (value <= 0)
             continue;
         if (args[i] == QLatin1String("--clients"))
