@@ -94,10 +94,18 @@ std::optional<CoreBudget> coreBudget()
     return budget;
 }
 
-// Frames every listener receives alike ("time" too, which marks the window).
-bool isBroadcast(std::string_view header)
+// Frames for everyone that every listener receives alike ("time" too,
+// which marks the window). Book frames are not among them: a client that
+// falls behind gets only the latest of each book still waiting for it, and
+// its books are checked against the market's at the end instead.
+bool reachesEveryone(std::string_view header)
 {
-    return header == "bid" || header == "ask" || header == "last";
+    return header == "last";
+}
+
+bool isBook(std::string_view header)
+{
+    return header == "bid" || header == "ask";
 }
 
 std::string wirePrice(Price price)
@@ -144,6 +152,8 @@ struct Client {
     std::uint64_t windowNumberSum = 0;
     std::uint64_t lastNumber = 0;
     bool outOfOrder = false;
+    // A hash of the items of the last book frame seen, by 2 x (security - 1) + side.
+    std::vector<std::size_t> books;
 };
 
 class Bench {
@@ -159,6 +169,9 @@ public:
 private:
     bool startServer(const QString& binary, QTemporaryDir& dir);
     bool connectAll(quint16 port);
+    bool connect(Client& c);
+    // Whether every client holds the books that a trader logging in now is sent.
+    std::pair<std::size_t, bool> clientsHoldingTheMarketsBooks();
     void sendQuote(Client& c, Clock::time_point planned, bool measure);
     void queue(Client& c, const std::string& bytes);
     void writePending(Client& c);
@@ -174,6 +187,7 @@ private:
     std::optional<CoreBudget> cores_;
     std::mt19937_64 random_;
     QProcess server_;
+    quint16 port_ = 0;
     int epoll_ = -1;
     std::vector<Client> clients_;
     bool measuring_ = false;
@@ -219,8 +233,30 @@ bool Bench::startServer(const QString& binary, QTemporaryDir& dir)
     return false;
 }
 
+bool Bench::connect(Client& c)
+{
+    c.fd = socket(AF_INET, SOCK_STREAM, 0);
+    c.books.assign(2 * static_cast<std::size_t>(s_.securities), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    const int one = 1;
+    setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u32 = static_cast<std::uint32_t>(c.index);
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &event);
+    queue(c, "!name#1#" + c.name + "##v8.5##|");
+    return true;
+}
+
 bool Bench::connectAll(quint16 port)
 {
+    port_ = port;
     epoll_ = epoll_create1(0);
     clients_.resize(static_cast<std::size_t>(s_.clients));
     for (int i = 0; i < s_.clients; ++i) {
@@ -229,21 +265,8 @@ bool Bench::connectAll(quint16 port)
         c.name = "c" + std::to_string(i);
         c.security = "^" + std::to_string(1 + i % s_.securities);
         c.buyer = (i / s_.securities) % 2 == 0;
-        c.fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        if (!connect(c))
             return false;
-        const int one = 1;
-        setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.u32 = static_cast<std::uint32_t>(i);
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &event);
-        queue(c, "!name#1#" + c.name + "##v8.5##|");
     }
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < deadline) {
@@ -350,9 +373,14 @@ void Bench::handle(Client& c, std::string_view payload)
         }
         return;
     }
-    if (c.inWindow && isBroadcast(header)) {
+    if (c.inWindow && reachesEveryone(header)) {
         ++c.windowFrames;
         c.windowNumberSum += number;
+    }
+    if (isBook(header) && rest.starts_with('^')) {
+        const auto s = static_cast<std::size_t>(std::atoi(std::string(rest.substr(1, rest.find('#') - 1)).c_str()));
+        if (s >= 1 && s <= static_cast<std::size_t>(s_.securities))
+            c.books[2 * (s - 1) + (header == "ask")] = std::hash<std::string_view>()(rest);
     }
     if (header == "cash") {
         c.loggedIn = true;
@@ -426,6 +454,27 @@ void Bench::keepToOwnCores()
     // The server's threads inherit its set; so do this process's.
     sched_setaffinity(static_cast<pid_t>(server_.processId()), sizeof(cpu_set_t), &cores_->server);
     sched_setaffinity(0, sizeof(cpu_set_t), &cores_->load);
+}
+
+std::pair<std::size_t, bool> Bench::clientsHoldingTheMarketsBooks()
+{
+    const std::size_t traders = clients_.size();
+    Client& observer = clients_.emplace_back();
+    observer.index = static_cast<int>(traders);
+    observer.name = "observer";
+    if (!connect(observer))
+        return {0, false};
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!observer.loggedIn && Clock::now() < deadline)
+        pump(Clock::now() + std::chrono::milliseconds(50));
+    if (!observer.loggedIn)
+        return {0, false};
+    // Whatever was still on its way to the others arrives meanwhile.
+    pump(Clock::now() + std::chrono::milliseconds(200));
+    std::size_t holding = 0;
+    for (std::size_t i = 0; i < traders; ++i)
+        holding += clients_[i].books == observer.books;
+    return {holding, true};
 }
 
 double Bench::serverCpuSeconds() const
@@ -561,6 +610,7 @@ int Bench::run(const QString& serverBinary)
         disordered += c.outOfOrder;
         ++windows[{c.windowFrames, c.windowNumberSum}];
     }
+    const auto [holdingBooks, observed] = clientsHoldingTheMarketsBooks();
     std::sort(latenciesUs_.begin(), latenciesUs_.end());
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
@@ -594,6 +644,12 @@ int Bench::run(const QString& serverBinary)
                 "(%zu variant(s))\n",
                 unanswered, superseded, unfinished, disordered,
                 windows.size() == 1 ? std::to_string(windows.begin()->first.first).c_str() : "differ", windows.size());
+    if (observed) {
+        std::printf("  books at the end    %zu of %d clients hold every book as a trader logging in now is sent it\n",
+                    holdingBooks, s_.clients);
+    } else {
+        std::printf("  books at the end    not checked: a trader logging in after the run was not served\n");
+    }
     std::printf("  machine             load average %.2f %.2f %.2f; a thread sleeping 1 ms at a time woke over 10 ms "
                 "late %d times, at worst %.0f ms late\n",
                 load[0], load[1], load[2], stallCount, longestStall);
