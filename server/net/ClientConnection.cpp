@@ -83,7 +83,8 @@ void ClientConnection::writeQueued(const FrameBatch* open)
         queue_.writeTo(static_cast<int>(socket_->socketDescriptor()), open, written);
     queued_ -= written;
     blocked_ = result == OutputQueue::WriteResult::Blocked;
-    writable_->setEnabled(blocked_);
+    if (writable_->isEnabled() != blocked_)
+        writable_->setEnabled(blocked_);
     if (result == OutputQueue::WriteResult::Failed) {
         // The peer is gone: the socket reports it and the server drops us.
         queue_.clear();

@@ -193,9 +193,13 @@ void MarketServer::scheduleFlush()
     flushScheduled_ = true;
     // A busy market gathers what it says over a little while: every flush
     // costs a write to every listener, however little it carries.
-    const qint64 wait = lastFlush_.isValid() ? limits_.minFlushIntervalMs - lastFlush_.elapsed() : 0;
-    if (wait > 0)
-        QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, this, &MarketServer::flush);
+    const std::chrono::microseconds interval = flushInterval(limits_, listeners_.size());
+    const auto wait = lastFlush_.isValid() ? interval
+            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(lastFlush_.nsecsElapsed()))
+                                           : std::chrono::microseconds(0);
+    if (wait.count() > 0)
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, this,
+                           &MarketServer::flush);
     else
         QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
 }
