@@ -5,6 +5,7 @@
 #include "common/Cp1252.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <span>
@@ -29,6 +30,15 @@ public:
     const QString& header() const { return text(0); }
     qsizetype size() const { return static_cast<qsizetype>(fields_.size()); }
     bool has(qsizetype i) const { return i < size(); }
+    // Every field as text.
+    QStringList fields() const
+    {
+        QStringList all;
+        all.reserve(size());
+        for (qsizetype i = 0; i < size(); ++i)
+            all.push_back(text(i));
+        return all;
+    }
 
     // Item i; a missing item is an error of the handler that needs it.
     const QString& item(qsizetype i) const
