@@ -37,6 +37,14 @@ constexpr std::array<InfoLabelText, 7> infoLabelTexts = {{
 
 constexpr std::array<const char*, 6> legendCaptions = {"Bid", "Ask", "Last", "b-VWAP", "s-VWAP", "VWAP"};
 
+// Setting a box's text lays it out again even when the text is the same,
+// and every book message redraws its security's chart.
+void setTextIfChanged(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
 std::vector<SeriesId> seriesOf(frmRazidiGraph::PlotMode mode)
 {
     switch (mode) {
@@ -280,10 +288,10 @@ void frmRazidiGraph::drawWindow(const PriceSeries& series)
 {
     const QChar separator = locale_.decimalSeparator();
     const YRange range = drawRange(series, false);
-    Text1_[0]->setText(formatUpToFiveDecimals(range.high, separator));
-    Text1_[1]->setText(formatUpToFiveDecimals(range.low, separator));
-    Text1_[2]->setText(QStringLiteral("1"));
-    Text1_[3]->setText(QString::number(series.points()));
+    setTextIfChanged(Text1_[0], formatUpToFiveDecimals(range.high, separator));
+    setTextIfChanged(Text1_[1], formatUpToFiveDecimals(range.low, separator));
+    setTextIfChanged(Text1_[2], QStringLiteral("1"));
+    setTextIfChanged(Text1_[3], QString::number(series.points()));
     const QString askCaption = plotMode_ == PlotMode::Spread ? QStringLiteral("Sprd") : QStringLiteral("Ask");
     if (Label1_[1]->text() != askCaption)
         Label1_[1]->setText(askCaption);

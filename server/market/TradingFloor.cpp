@@ -134,7 +134,7 @@ void TradingFloor::tell(std::span<const engine::Event> events)
             if (e.aggressor == engine::Aggressor::Private)
                 break;  // off the market: the market's last trade stays
             lastTick_[e.security - 1] = e.tick;
-            sink_.broadcast("last", lastItems(e.security, e.price, e.quantity, e.average, e.volume, e.tick));
+            sink_.broadcastTrade("last", lastItems(e.security, e.price, e.quantity, e.average, e.volume, e.tick));
             break;
         case EventKind::Execution:
             if (const ConnectionId* to = connectionOf(e.trader)) {
@@ -223,7 +223,7 @@ void TradingFloor::sendBook(const ConnectionId* to, engine::SecurityNo s, Side s
     if (to)
         sink_.send(*to, header, items);
     else
-        sink_.broadcast(header, items);
+        sink_.broadcastSnapshot(bookKey(s, side), header, items);
 }
 
 void TradingFloor::sendCallVolumes(const ConnectionId* to, engine::SecurityNo s)
@@ -235,8 +235,8 @@ void TradingFloor::sendCallVolumes(const ConnectionId* to, engine::SecurityNo s)
         sink_.send(*to, buyHeader, buying);
         sink_.send(*to, sellHeader, selling);
     } else {
-        sink_.broadcast(buyHeader, buying);
-        sink_.broadcast(sellHeader, selling);
+        sink_.broadcastSnapshot(callVolumeKey(s, Side::Bid), buyHeader, buying);
+        sink_.broadcastSnapshot(callVolumeKey(s, Side::Ask), sellHeader, selling);
     }
 }
 

@@ -82,31 +82,56 @@ void MarketServer::send(ConnectionId to, std::string_view header, const Items& i
     // frame for everyone must follow it, so it starts a new chunk.
     if (connection->endsWith(openBroadcast_.get()))
         sealBroadcast();
-    std::string& tail = connection->privateTail();
-    const std::size_t before = tail.size();
-    wire::appendServerFrame(tail, header, ++messageNumber_, items);
-    connection->addQueued(tail.size() - before);
+    FrameBatch& tail = connection->privateTail();
+    const std::size_t before = tail.bytes.size();
+    wire::appendServerFrame(tail.bytes, header, ++messageNumber_, items);
+    tail.marks.push_back({before, tail.bytes.size(), FrameBatch::kBarrier});
+    connection->addQueued(tail.bytes.size() - before);
     touch(to);
 }
 
 void MarketServer::broadcast(std::string_view header, const Items& items)
 {
+    broadcastMarked(FrameBatch::kBarrier, header, items);
+}
+
+void MarketServer::broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items)
+{
+    broadcastMarked(key, header, items);
+}
+
+void MarketServer::broadcastTrade(std::string_view header, const Items& items)
+{
+    if (!listeners_.empty())
+        appendBroadcast(header, items);
+}
+
+void MarketServer::broadcastMarked(SnapshotKey key, std::string_view header, const Items& items)
+{
     if (listeners_.empty())
         return;
+    const std::size_t begin = appendBroadcast(header, items);
+    openBroadcast_->marks.push_back({begin, openBroadcast_->bytes.size(), key});
+}
+
+std::size_t MarketServer::appendBroadcast(std::string_view header, const Items& items)
+{
     if (!openBroadcast_) {
-        openBroadcast_ = std::make_shared<std::string>();
+        openBroadcast_ = std::make_shared<FrameBatch>();
         for (ClientConnection* listener : listeners_) {
             if (!listener->overflowed())
                 listener->appendShared(openBroadcast_);
         }
     }
-    const std::size_t before = openBroadcast_->size();
-    wire::appendServerFrame(*openBroadcast_, header, ++messageNumber_, items);
-    const std::size_t added = openBroadcast_->size() - before;
+    std::string& bytes = openBroadcast_->bytes;
+    const std::size_t before = bytes.size();
+    wire::appendServerFrame(bytes, header, ++messageNumber_, items);
+    const std::size_t added = bytes.size() - before;
     for (ClientConnection* listener : listeners_)
         listener->addQueued(added);
     listenersTouched_ = true;
     scheduleFlush();
+    return before;
 }
 
 void MarketServer::addListener(ConnectionId id)
@@ -168,9 +193,13 @@ void MarketServer::scheduleFlush()
     flushScheduled_ = true;
     // A busy market gathers what it says over a little while: every flush
     // costs a write to every listener, however little it carries.
-    const qint64 wait = lastFlush_.isValid() ? limits_.minFlushIntervalMs - lastFlush_.elapsed() : 0;
-    if (wait > 0)
-        QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, this, &MarketServer::flush);
+    const std::chrono::microseconds interval = flushInterval(limits_, listeners_.size());
+    const auto wait = lastFlush_.isValid() ? interval
+            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(lastFlush_.nsecsElapsed()))
+                                           : std::chrono::microseconds(0);
+    if (wait.count() > 0)
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, this,
+                           &MarketServer::flush);
     else
         QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
 }
@@ -219,16 +248,15 @@ void MarketServer::shutdown(int timeoutMs)
     tcpServer_.close();
     listeners_.clear();
     sealBroadcast();
-    auto exitFrame = std::make_shared<std::string>();
-    wire::appendServerFrame(*exitFrame, "exit", ++messageNumber_, {});
+    auto exitFrame = std::make_shared<FrameBatch>();
+    wire::appendServerFrame(exitFrame->bytes, "exit", ++messageNumber_, {});
     for (const auto& [id, connection] : connections_) {
         if (connection->overflowed()) {
             connection->abort();
             continue;
         }
         connection->appendShared(exitFrame);
-        connection->addQueued(exitFrame->size());
-        connection->flushAll();
+        connection->addQueued(exitFrame->bytes.size());
         connection->closeGracefully();
         connection->flush(nullptr);
     }
