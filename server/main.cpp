@@ -75,6 +75,7 @@ int main(int argc, char* argv[])
     clock.setInterval(options.tickMs);
     QObject::connect(&clock, &QTimer::timeout, &app, [&session] { session->tick(); });
     clock.start();
+    session->onCaseBegun([&clock] { clock.start(); });
 
     SignalWatcher signalWatcher({SIGINT, SIGTERM});
     QObject::connect(&signalWatcher, &SignalWatcher::received, &app, [&](int) {

@@ -136,8 +136,25 @@ void MarketSession::tick()
     };
     if (periodRunning && has(ClockEvent::Kind::Time) && !has(ClockEvent::Kind::PeriodEnd))
         sendMarketValues();
+    actRobots();
+}
+
+// The second that starts a period is one of its seconds for the robots,
+// the first period's too.
+void MarketSession::actRobots()
+{
     if (clock_.stage() == ClockStage::Period || clock_.stage() == ClockStage::Preopening)
         robots_.act(floor_);
+}
+
+void MarketSession::beginCase()
+{
+    events_.clear();
+    clock_.begin(events_);
+    runClock(events_);
+    actRobots();
+    if (caseBegun_)
+        caseBegun_();
 }
 
 // "name": item 1 the trading name, item 2 the password, item 3 the client's
@@ -162,11 +179,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
         unbind(previous);
         sink_.close(previous);
     }
-    if (clock_.stage() == ClockStage::Idle) {
-        events_.clear();
-        clock_.begin(events_);
-        runClock(events_);
-    }
+    if (clock_.stage() == ClockStage::Idle)
+        beginCase();
     // What changed before he came goes out now, so his own state follows
     // it whole and is not sent twice.
     floor_.publish();

@@ -52,6 +52,9 @@ public:
 
     // One second of case time. The case begins with the first login.
     void tick();
+    // Called when the first login begins the case: the caller's ticks
+    // should count their seconds from then, so the first second is whole.
+    void onCaseBegun(std::function<void()> callback) { caseBegun_ = std::move(callback); }
 
     const TraderRegistry& traders() const { return traders_; }
     const engine::Engine& engine() const { return floor_.engine(); }
@@ -79,6 +82,8 @@ private:
     void command(engine::CommandKind kind, std::int64_t value, engine::SecurityNo security = 0);
     void unbind(ConnectionId connection);
     void sendState(ConnectionId to, const Trader& trader);
+    void beginCase();
+    void actRobots();
 
     // MarketSessionClock.cpp
     void runClock(const std::vector<ClockEvent>& events);
@@ -104,6 +109,7 @@ private:
     journal::Journal* journal_ = nullptr;
     bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;
+    std::function<void()> caseBegun_;
 };
 
 }  // namespace orb::market
