@@ -71,6 +71,8 @@ void Journal::prepare()
         " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insertTrader_ =
         std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO trader(session, id, name) VALUES(?, ?, ?)");
+    insertPeriodEnd_ = std::make_unique<Statement>(
+        db_, "INSERT OR REPLACE INTO period_end(session, trial, period, command_seq) VALUES(?, ?, ?, ?)");
     savepoint_ = std::make_unique<Statement>(db_, "SAVEPOINT record");
     release_ = std::make_unique<Statement>(db_, "RELEASE record");
     rollback_ = std::make_unique<Statement>(db_, "ROLLBACK TO record");
@@ -110,7 +112,7 @@ void Journal::record(const engine::Command& command, std::span<const engine::Eve
         throw;
     }
     release_->run();
-    if (++pending_ >= batchSize_)
+    if (++pending_ >= batchSize_ && !held_)
         flush();
 }
 
@@ -155,6 +157,13 @@ void Journal::nameTrader(engine::TraderId trader, std::string_view name)
     ++pending_;
 }
 
+void Journal::recordPeriodEnd(int trial, int period)
+{
+    begin();
+    insertPeriodEnd_->bind(1, session_).bind(2, trial).bind(3, period).bind(4, commandSeq_).run();
+    ++pending_;
+}
+
 void Journal::endSession()
 {
     begin();
@@ -167,6 +176,7 @@ void Journal::endSession()
 
 void Journal::flush()
 {
+    held_ = false;
     if (!open_)
         return;
     db_.exec("COMMIT");

@@ -41,6 +41,13 @@ public:
     void record(const engine::Command& command, std::span<const engine::Event> events);
     // Gives a trader's name to readers of the journal.
     void nameTrader(engine::TraderId trader, std::string_view name);
+    // Marks a period as ended once its payouts are recorded: a market
+    // resumed after this goes on with the next period.
+    void recordPeriodEnd(int trial, int period);
+    // Keeps what is recorded from here to the next flush() in one
+    // transaction, however many records it has, so a crash keeps all of
+    // it or none: a period's end with its payouts, say.
+    void holdCommits() noexcept { held_ = true; }
     // Commits the pending records.
     void flush();
     // Marks the session as played to its end, so it is not resumed.
@@ -58,9 +65,11 @@ private:
     std::size_t batchSize_;
     std::size_t pending_ = 0;
     bool open_ = false;
+    bool held_ = false;
     std::unique_ptr<Statement> insertCommand_;
     std::unique_ptr<Statement> insertTrade_;
     std::unique_ptr<Statement> insertTrader_;
+    std::unique_ptr<Statement> insertPeriodEnd_;
     std::unique_ptr<Statement> savepoint_;
     std::unique_ptr<Statement> release_;
     std::unique_ptr<Statement> rollback_;

@@ -85,6 +85,24 @@ std::optional<engine::Command> lastCommand(const std::string& path, std::int64_t
     return c;
 }
 
+std::optional<PeriodEnd> lastPeriodEnd(const std::string& path, std::int64_t session)
+{
+    Database db(path, Database::Open::ExistingOnly);
+    requireJournal(db, path);
+    // A journal written before periods' ends were recorded has no table
+    // for them: nothing is known to have ended.
+    Statement table(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'period_end'");
+    if (!table.next() || table.integer(0) != 1)
+        return std::nullopt;
+    Statement row(db,
+                  "SELECT trial, period FROM period_end WHERE session = ? ORDER BY command_seq DESC, trial DESC,"
+                  " period DESC LIMIT 1");
+    row.bind(1, session);
+    if (!row.next())
+        return std::nullopt;
+    return PeriodEnd{static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1))};
+}
+
 std::vector<TradeRecord> readTrades(const std::string& path, std::int64_t session)
 {
     Database db(path, Database::Open::ExistingOnly);

@@ -94,10 +94,34 @@ void MarketSession::resume(const std::string& journalPath, std::int64_t journalS
     for (std::size_t i = 0; i < robots_.count(); ++i)
         seats.push_back(robotSeats[i] ? *robotSeats[i] : floor_.addSeat(RobotTraders::name(i), nullptr));
     robots_.seat(seats, floor_.engine());
-    if (const auto period = journal::lastCommand(journalPath, journalSession, CommandKind::ResetPeriod)) {
-        clock_.resumeAt(static_cast<int>(period->value / 1000), static_cast<int>(period->value % 1000));
+    resumeClock(journalPath, journalSession);
+}
+
+// A period whose end was recorded has paid out: the case goes on with the
+// next one, which hands out what a period's start hands out. A period
+// still running goes on from its start with the holdings as they were.
+void MarketSession::resumeClock(const std::string& journalPath, std::int64_t journalSession)
+{
+    const auto reset = journal::lastCommand(journalPath, journalSession, CommandKind::ResetPeriod);
+    if (!reset)
+        return;
+    int trial = static_cast<int>(reset->value / 1000);
+    int period = static_cast<int>(reset->value % 1000);
+    const auto ended = journal::lastPeriodEnd(journalPath, journalSession);
+    if (!ended || ended->trial != trial || ended->period != period) {
+        clock_.resumeAt(trial, period);
         keepHoldingsAtNextStart_ = true;
+        return;
     }
+    if (period < case_.periods) {
+        ++period;
+    } else if (trial < case_.trials) {
+        ++trial;
+        period = 1;
+    } else {
+        throw journal::JournalError("the journal's session has played every period of its case");
+    }
+    clock_.resumeAt(trial, period);
 }
 
 void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fields)
@@ -125,6 +149,9 @@ void MarketSession::onTurnEnd()
 
 void MarketSession::tick()
 {
+    // A halted market keeps its clock where it stopped.
+    if (floor_.halted())
+        return;
     const bool periodRunning = clock_.stage() == ClockStage::Period;
     events_.clear();
     clock_.tick(events_);
@@ -167,6 +194,12 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     case LoginVerdict::BadPassword: sink_.send(from, "badpassword", {}); return;
     case LoginVerdict::Accepted: break;
     }
+    // A halted market seats no one new: the engine takes no command.
+    if (floor_.halted() && !traders_.known(name)) {
+        floor_.tellHalted(from);
+        sink_.send(from, "logout", {});
+        return;
+    }
     if (current)
         unbind(from);
     auto [trader, isNew] = traders_.admit(name);
@@ -186,6 +219,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     floor_.publish();
     sink_.send(from, "id", {connectionTime_(), wireInt(trader.number)});
     sendState(from, trader);
+    if (floor_.halted())
+        floor_.tellHalted(from);
     traders_.bind(trader, from);
     sink_.addListener(from);
 }

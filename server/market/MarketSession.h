@@ -84,6 +84,7 @@ private:
     void sendState(ConnectionId to, const Trader& trader);
     void beginCase();
     void actRobots();
+    void resumeClock(const std::string& journalPath, std::int64_t journalSession);
 
     // MarketSessionClock.cpp
     void runClock(const std::vector<ClockEvent>& events);

@@ -20,6 +20,11 @@ LoginVerdict TraderRegistry::check(std::string_view name, std::string_view passw
     return LoginVerdict::Accepted;
 }
 
+bool TraderRegistry::known(std::string_view name) const
+{
+    return byKey_.contains(nameKey(name));
+}
+
 TraderRegistry::Admission TraderRegistry::admit(std::string_view name)
 {
     std::string key = nameKey(name);

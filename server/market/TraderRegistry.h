@@ -32,6 +32,8 @@ public:
     }
 
     LoginVerdict check(std::string_view name, std::string_view password) const;
+    // A trader of that name has logged in before.
+    bool known(std::string_view name) const;
     struct Admission {
         Trader& trader;
         bool isNew;

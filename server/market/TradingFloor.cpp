@@ -15,6 +15,9 @@ namespace {
 using engine::EventKind;
 using engine::Side;
 
+constexpr char kHaltedNotice[] =
+    "Trading has stopped: the market's records cannot be saved. Please tell the instructor.";
+
 std::size_t bookIndex(engine::SecurityNo s, Side side)
 {
     return 2 * (s - 1) + static_cast<std::size_t>(side);
@@ -37,6 +40,29 @@ TradingFloor::~TradingFloor() = default;
 void TradingFloor::attachJournal(journal::Journal* journal)
 {
     journal_ = journal;
+}
+
+void TradingFloor::holdJournal()
+{
+    if (journal_ && !recordingFailed_)
+        journal_->holdCommits();
+}
+
+void TradingFloor::recordPeriodEnd(int trial, int period)
+{
+    if (!journal_ || recordingFailed_)
+        return;
+    try {
+        journal_->recordPeriodEnd(trial, period);
+    } catch (const journal::JournalError& error) {
+        stopRecording(error.what());
+    }
+}
+
+void TradingFloor::tellHalted(ConnectionId to)
+{
+    sink_.send(to, "error", {kHaltedNotice});
+    sink_.send(to, "stop", {});
 }
 
 engine::TraderId TradingFloor::addSeat(const std::string& name, const Trader* trader)
@@ -65,10 +91,15 @@ void TradingFloor::nameSeat(engine::TraderId seat, const std::string& name, cons
 
 std::span<const engine::Event> TradingFloor::execute(const engine::Command& command)
 {
+    if (recordingFailed_)
+        return engine_.refuse(command, engine::Refusal::MarketStopped);
     const auto events = engine_.execute(command);
     if (events.empty() || events.front().kind != EventKind::Refused) {
         record(command, events);
-        tell(events);
+        // What the journal could not take is not told: the market a resume
+        // rebuilds is the one the traders saw.
+        if (!recordingFailed_)
+            tell(events);
     }
     return events;
 }
@@ -116,6 +147,7 @@ void TradingFloor::stopRecording(const char* why)
 {
     recordingFailed_ = true;
     std::fprintf(stderr, "orbmarket: the journal cannot be written (%s); trading stops\n", why);
+    sink_.broadcast("error", {kHaltedNotice});
     sink_.broadcast("stop", {});
 }
 
