@@ -137,9 +137,15 @@ void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fi
     (this->*route->handler)(from, trader, fields);
 }
 
+void MarketSession::onConnected(ConnectionId connection, std::string_view address)
+{
+    gate_.connected(connection, address);
+}
+
 void MarketSession::onDisconnected(ConnectionId connection)
 {
     unbind(connection);
+    gate_.disconnected(connection);
 }
 
 void MarketSession::onTurnEnd()
@@ -149,6 +155,7 @@ void MarketSession::onTurnEnd()
 
 void MarketSession::tick()
 {
+    gate_.tick();
     // A halted market keeps its clock where it stopped.
     if (floor_.halted())
         return;
@@ -189,7 +196,11 @@ void MarketSession::beginCase()
 void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
 {
     const std::string_view name = trimmed(field(fields, 2));
-    switch (traders_.check(name, field(fields, 3))) {
+    const std::string_view password = field(fields, 3);
+    const LoginGate::Decision decision = gate_.decide(from, name, password);
+    if (!decision.reason.empty())
+        sink_.send(from, "error", {decision.reason});
+    switch (decision.verdict) {
     case LoginVerdict::Refused: sink_.send(from, "logout", {}); return;
     case LoginVerdict::BadPassword: sink_.send(from, "badpassword", {}); return;
     case LoginVerdict::Accepted: break;
@@ -205,6 +216,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     auto [trader, isNew] = traders_.admit(name);
     if (isNew)
         seat(trader);
+    traders_.claim(trader, password);
+    gate_.admitted(from, trader, isNew);
     // A trader logging in again takes over from his old connection, which
     // may be a half-open socket the client has already given up on.
     if (trader.connection) {

@@ -4,6 +4,7 @@
 #include "server/case/CaseDefinition.h"
 #include "server/engine/Command.h"
 #include "server/market/ClientInput.h"
+#include "server/market/LoginGate.h"
 #include "server/market/MarketClock.h"
 #include "server/market/MarketValueFeed.h"
 #include "server/market/MessageSink.h"
@@ -46,9 +47,14 @@ public:
     // journal::JournalError when the session cannot be rebuilt.
     void resume(const std::string& journalPath, std::int64_t journalSession, journal::Journal* journal);
 
+    void onConnected(ConnectionId connection, std::string_view address) override;
     void onMessage(ConnectionId from, std::span<const std::string> fields) override;
     void onDisconnected(ConnectionId connection) override;
     void onTurnEnd() override;
+
+    // How many new names a connection or address may bring in, and how
+    // failed logins are slowed down.
+    void setLoginLimits(const LoginLimits& limits) { gate_.setLimits(limits); }
 
     // One second of case time. The case begins with the first login.
     void tick();
@@ -101,6 +107,7 @@ private:
     TimeText connectionTime_;
     MarketClock clock_;
     TraderRegistry traders_;
+    LoginGate gate_{traders_};
     Scoreboard scores_;
     TradingFloor floor_;
     RobotTraders robots_;
