@@ -21,7 +21,7 @@ ClientConnection::ClientConnection(ConnectionId id, QTcpSocket* socket, const Se
     , socket_(socket)
     , limits_(limits)
     , onPayload_(std::move(onPayload))
-    , cutter_(limits.maxFrameBytes)
+    , cutter_(limits.maxLoginFrameBytes)
 {
     socket_->setParent(this);
     // Each turn's frames go out in one write: waiting to fill a segment
@@ -123,24 +123,39 @@ void ClientConnection::abort()
 
 void ClientConnection::readArrivals()
 {
-    while (socket_->bytesAvailable() > 0) {
+    const auto handle = [this](std::string_view payload) {
+        if (isOpen())
+            onPayload_(*this, payload);
+    };
+    while (socket_->bytesAvailable() > 0 && !refused_) {
         char buffer[kReadChunk];
         const qint64 n = socket_->read(buffer, sizeof buffer);
         if (n <= 0)
-            return;
+            break;
         if (!isOpen())
             continue;
-        const bool dropped =
-            cutter_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), [this](std::string_view payload) {
-                if (isOpen())
-                    onPayload_(*this, payload);
-            });
-        if (dropped && !warnedFrameCap_) {
+        if (admitted_ && !widened_) {
+            // Not inside feed(): a login it handed over may have admitted us.
+            const std::string kept(cutter_.pending());
+            cutter_ = wire::FrameCutter(limits_.maxFrameBytes);
+            cutter_.feed(kept, handle);
+            widened_ = true;
+        }
+        const bool dropped = cutter_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), handle);
+        if (dropped && !admitted_) {
+            refused_ = true;
+            qWarning("orbmarket: client %llu sent more than %zu bytes before logging in; closing it",
+                     static_cast<unsigned long long>(id_), limits_.maxLoginFrameBytes);
+        } else if (dropped && !warnedFrameCap_) {
             warnedFrameCap_ = true;
             qWarning("orbmarket: client %llu sent more than %zu bytes without completing a frame; dropped them",
                      static_cast<unsigned long long>(id_), limits_.maxFrameBytes);
         }
     }
+    // A buffer that once held a long frame is given back once it is empty.
+    if (cutter_.pending().empty())
+        cutter_.clear();
+    Q_EMIT arrived(id_);
 }
 
 }  // namespace orb::market

@@ -59,11 +59,20 @@ public:
     // the server stops.
     void flushAll();
 
+    // Logged in: frames up to the full frame limit are kept from now on.
+    void admit() { admitted_ = true; }
+    // Bytes it makes the server hold: an unfinished frame and its queue.
+    std::size_t heldBytes() const { return cutter_.pending().size() + queued_; }
+    // Sent more than a login before logging in: not a client.
+    bool refusedBeforeLogin() const { return refused_; }
+
 Q_SIGNALS:
     // Queued after the socket is gone, never inside a call into this object.
     void closed(orb::market::ConnectionId id);
     // The socket has taken bytes and more are queued.
     void wantsFlush(orb::market::ConnectionId id);
+    // What it sent has been read and handled.
+    void arrived(orb::market::ConnectionId id);
 
 private:
     struct Chunk {
@@ -85,6 +94,9 @@ private:
     bool closing_ = false;
     bool overflowed_ = false;
     bool warnedFrameCap_ = false;
+    bool admitted_ = false;
+    bool widened_ = false;  // the cutter keeps full frames
+    bool refused_ = false;
 };
 
 }  // namespace orb::market
