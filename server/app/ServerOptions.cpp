@@ -42,8 +42,9 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
     const QCommandLineOption resume(QStringLiteral("resume"),
                                     QStringLiteral("Go on with the journal's last session instead, after a crash or "
                                                    "a stop: its books, cash and holdings are rebuilt, and the case "
-                                                   "starts again at the beginning of the period it had reached. The "
-                                                   "session must be of the same case and not have reached its end."));
+                                                   "starts again at the beginning of the period it had reached, or "
+                                                   "of the next one if that period had ended. The session must be "
+                                                   "of the same case and not have reached its end."));
     const QCommandLineOption perAddress(
         QStringLiteral("per-address"),
         QStringLiteral("Connections at once, and new trading names the roster does not list, from one network "

@@ -73,6 +73,8 @@ void Journal::prepare()
         std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO trader(session, id, name) VALUES(?, ?, ?)");
     insertPeriodEnd_ = std::make_unique<Statement>(
         db_, "INSERT OR REPLACE INTO period_end(session, trial, period, command_seq) VALUES(?, ?, ?, ?)");
+    insertClaim_ =
+        std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO claim(session, name_key, digest) VALUES(?, ?, ?)");
     savepoint_ = std::make_unique<Statement>(db_, "SAVEPOINT record");
     release_ = std::make_unique<Statement>(db_, "RELEASE record");
     rollback_ = std::make_unique<Statement>(db_, "ROLLBACK TO record");
@@ -154,6 +156,13 @@ void Journal::nameTrader(engine::TraderId trader, std::string_view name)
 {
     begin();
     insertTrader_->bind(1, session_).bind(2, trader).bind(3, name).run();
+    ++pending_;
+}
+
+void Journal::recordClaim(std::string_view nameKey, std::string_view digest)
+{
+    begin();
+    insertClaim_->bind(1, session_).bind(2, nameKey).bind(3, digest).run();
     ++pending_;
 }
 

@@ -41,6 +41,9 @@ public:
     void record(const engine::Command& command, std::span<const engine::Event> events);
     // Gives a trader's name to readers of the journal.
     void nameTrader(engine::TraderId trader, std::string_view name);
+    // The password a trader without one in the roster claimed his name
+    // with, as a digest, so a resumed market keeps the claim.
+    void recordClaim(std::string_view nameKey, std::string_view digest);
     // Marks a period as ended once its payouts are recorded: a market
     // resumed after this goes on with the next period.
     void recordPeriodEnd(int trial, int period);
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<Statement> insertTrade_;
     std::unique_ptr<Statement> insertTrader_;
     std::unique_ptr<Statement> insertPeriodEnd_;
+    std::unique_ptr<Statement> insertClaim_;
     std::unique_ptr<Statement> savepoint_;
     std::unique_ptr<Statement> release_;
     std::unique_ptr<Statement> rollback_;

@@ -56,6 +56,14 @@ struct PeriodEnd {
     int period = 0;
 };
 
+struct Claim {
+    std::string nameKey;
+    std::string digest;
+};
+
+// The passwords traders without one in the roster claimed their names with.
+std::vector<Claim> readClaims(const std::string& path, std::int64_t session);
+
 // The last period whose end, payouts included, the session recorded.
 std::optional<PeriodEnd> lastPeriodEnd(const std::string& path, std::int64_t session);
 

@@ -31,6 +31,9 @@ CREATE TABLE IF NOT EXISTS period_end(
     session INTEGER NOT NULL, trial INTEGER NOT NULL, period INTEGER NOT NULL,
     command_seq INTEGER NOT NULL,
     PRIMARY KEY(session, trial, period)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS claim(
+    session INTEGER NOT NULL, name_key TEXT NOT NULL, digest TEXT NOT NULL,
+    PRIMARY KEY(session, name_key)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS trade(
     session INTEGER NOT NULL, seq INTEGER NOT NULL, command_seq INTEGER NOT NULL,
     at_ms INTEGER NOT NULL, security INTEGER NOT NULL, price INTEGER NOT NULL,

@@ -86,6 +86,8 @@ void MarketSession::resume(const std::string& journalPath, std::int64_t journalS
             floor_.nameSeat(named.trader, named.name, &trader);
         }
     }
+    for (journal::Claim& claim : journal::readClaims(journalPath, journalSession))
+        traders_.restoreClaim(claim.nameKey, std::move(claim.digest));
     journal_ = journal;
     floor_.attachJournal(journal);
     // Nothing trades before the clock starts the period again.
@@ -216,7 +218,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     auto [trader, isNew] = traders_.admit(name);
     if (isNew)
         seat(trader);
-    traders_.claim(trader, password);
+    if (const std::string* digest = traders_.claim(trader, password))
+        floor_.recordClaim(trader.key, *digest);
     gate_.admitted(from, trader, isNew);
     // A trader logging in again takes over from his old connection, which
     // may be a half-open socket the client has already given up on.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "server/market/TraderRegistry.h"
 
+#include "server/market/PasswordDigest.h"
 #include "server/market/TradingName.h"
 
 namespace orb::market {
@@ -16,16 +17,18 @@ LoginVerdict TraderRegistry::check(std::string_view name, std::string_view passw
     if (entry && !entry->password.empty())
         return entry->password == password ? LoginVerdict::Accepted : LoginVerdict::BadPassword;
     const auto claimed = claims_.find(key);
-    if (claimed != claims_.end() && claimed->second != password)
+    if (claimed != claims_.end() && claimed->second != passwordDigest(key, password))
         return LoginVerdict::BadPassword;
     return LoginVerdict::Accepted;
 }
 
-void TraderRegistry::claim(const Trader& trader, std::string_view password)
+const std::string* TraderRegistry::claim(const Trader& trader, std::string_view password)
 {
     const RosterEntry* entry = case_.roster.find(trader.key);
-    if (!entry || entry->password.empty())
-        claims_.try_emplace(trader.key, password);
+    if (entry && !entry->password.empty())
+        return nullptr;
+    const auto [it, fixedNow] = claims_.try_emplace(trader.key, passwordDigest(trader.key, password));
+    return fixedNow ? &it->second : nullptr;
 }
 
 bool TraderRegistry::known(std::string_view name) const

@@ -46,8 +46,10 @@ public:
     Admission admit(std::string_view name);
 
     // Fixes the password of a trader the roster gives none, unless one is
-    // fixed already.
-    void claim(const Trader& trader, std::string_view password);
+    // fixed already; returns the digest kept when it was fixed now.
+    const std::string* claim(const Trader& trader, std::string_view password);
+    // A claim of an earlier run, by its digest.
+    void restoreClaim(const std::string& key, std::string digest) { claims_[key] = std::move(digest); }
     bool listed(std::string_view name) const { return case_.roster.find(nameKey(name)) != nullptr; }
 
     void bind(Trader& trader, ConnectionId connection);
@@ -70,7 +72,7 @@ private:
     std::deque<Trader> traders_;
     std::unordered_map<std::string, std::size_t> byKey_;
     std::unordered_map<ConnectionId, std::size_t> byConnection_;
-    std::unordered_map<std::string, std::string> claims_;  // by key
+    std::unordered_map<std::string, std::string> claims_;  // password digests by key
     std::size_t unlisted_ = 0;                             // traders the roster does not list
 };
 

@@ -59,6 +59,17 @@ void TradingFloor::recordPeriodEnd(int trial, int period)
     }
 }
 
+void TradingFloor::recordClaim(const std::string& nameKey, const std::string& digest)
+{
+    if (!journal_ || recordingFailed_)
+        return;
+    try {
+        journal_->recordClaim(nameKey, digest);
+    } catch (const journal::JournalError& error) {
+        stopRecording(error.what());
+    }
+}
+
 void TradingFloor::tellHalted(ConnectionId to)
 {
     sink_.send(to, "error", {kHaltedNotice});

@@ -45,6 +45,8 @@ public:
     void holdJournal();
     // Records that the period has ended, its payouts made.
     void recordPeriodEnd(int trial, int period);
+    // Records the digest of the password a name was claimed with.
+    void recordClaim(const std::string& nameKey, const std::string& digest);
     // Tells a trader logging in to a halted market why nothing trades.
     void tellHalted(ConnectionId to);
 

@@ -2,8 +2,8 @@
 #include "server/net/MarketServer.h"
 
 #include "net/wire/Message.h"
-#include "net/wire/NumberCodec.h"
 #include "server/net/ClientConnection.h"
+#include "server/net/PayloadFields.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -11,13 +11,6 @@
 #include <algorithm>
 
 namespace orb::market {
-namespace {
-
-// Clients never send more; anything past it is not read.
-constexpr std::size_t kMaxFields = 16;
-
-}  // namespace
-
 MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
     : QObject(parent)
     , limits_(limits)
@@ -100,13 +93,7 @@ void MarketServer::handlePayload(ClientConnection& connection, std::string_view 
 {
     if (!input_ || payload.size() > limits_.maxPayloadBytes)
         return;
-    wire::splitFields(payload, fieldViews_);
-    const std::size_t n = std::min(fieldViews_.size(), kMaxFields);
-    fields_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        fields_[i].clear();
-        wire::appendDecodedNumber(fields_[i], fieldViews_[i], '.');
-    }
+    decodeClientPayload(payload, fieldViews_, fields_);
     input_->onMessage(connection.id(), fields_);
 }
 

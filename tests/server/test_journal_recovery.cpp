@@ -111,6 +111,18 @@ TEST_F(JournalRecovery, ResumedWithinAPeriodPlaysItAgainWithoutPayingItTwice)
     EXPECT_EQ(cashOf(2), (920 + 2 * 140) * kMoneyScale);
 }
 
+TEST_F(JournalRecovery, ANameClaimedBeforeTheCrashStaysClaimed)
+{
+    startJournalled();
+    login(kAnn, "zed", "mine");
+    crash();
+    resume(definition);
+    login(kBob, "zed", "");
+    EXPECT_EQ(sink.headers(kBob), std::vector<std::string>{"badpassword"});
+    login(kBob, "zed", "mine");
+    EXPECT_EQ(sink.last(kBob, "id"), (Items{"T", "^1"}));
+}
+
 TEST_F(JournalRecovery, ResumeRefusesWhatItCannotGoOnWith)
 {
     startJournalled();
