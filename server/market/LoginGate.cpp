@@ -55,7 +55,7 @@ LoginGate::Decision LoginGate::decide(ConnectionId from, std::string_view name, 
     const std::string key = nameKey(name);
     const std::string& address = addressOf(from);
     if (const auto wait = throttle_.check(key, address); wait.seconds > 0)
-        return {LoginVerdict::Refused, throttled(key, wait)};
+        return {LoginVerdict::Refused, throttled(key, wait), true};
 
     const LoginVerdict verdict = traders_.check(name, password);
     if (verdict == LoginVerdict::BadPassword) {

@@ -46,6 +46,9 @@ public:
     struct Decision {
         LoginVerdict verdict = LoginVerdict::Refused;
         std::string reason;  // for the trader, when there is more to say than the verdict
+        // A try that must wait ends its connection: what else it queued is
+        // not read, and a real client logs in again on a new one.
+        bool hangUp = false;
     };
     Decision decide(ConnectionId from, std::string_view name, std::string_view password);
     // A login decide() accepted has been carried out.

@@ -202,6 +202,12 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     const LoginGate::Decision decision = gate_.decide(from, name, password);
     if (!decision.reason.empty())
         sink_.send(from, "error", {decision.reason});
+    if (decision.hangUp) {
+        sink_.send(from, "logout", {});
+        unbind(from);
+        sink_.close(from);
+        return;
+    }
     switch (decision.verdict) {
     case LoginVerdict::Refused: sink_.send(from, "logout", {}); return;
     case LoginVerdict::BadPassword: sink_.send(from, "badpassword", {}); return;

@@ -21,7 +21,7 @@ ClientConnection::ClientConnection(ConnectionId id, QTcpSocket* socket, const Se
     , socket_(socket)
     , limits_(limits)
     , onPayload_(std::move(onPayload))
-    , cutter_(limits.maxLoginFrameBytes)
+    , frames_(limits)
 {
     socket_->setParent(this);
     // Each turn's frames go out in one write: waiting to fill a segment
@@ -134,27 +134,18 @@ void ClientConnection::readArrivals()
             break;
         if (!isOpen())
             continue;
-        if (admitted_ && !widened_) {
-            // Not inside feed(): a login it handed over may have admitted us.
-            const std::string kept(cutter_.pending());
-            cutter_ = wire::FrameCutter(limits_.maxFrameBytes);
-            cutter_.feed(kept, handle);
-            widened_ = true;
-        }
-        const bool dropped = cutter_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), handle);
-        if (dropped && !admitted_) {
+        const auto fed = frames_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), handle);
+        if (fed == ClientFrames::Fed::Refused) {
             refused_ = true;
             qWarning("orbmarket: client %llu sent more than %zu bytes before logging in; closing it",
                      static_cast<unsigned long long>(id_), limits_.maxLoginFrameBytes);
-        } else if (dropped && !warnedFrameCap_) {
+        } else if (fed == ClientFrames::Fed::Dropped && !warnedFrameCap_) {
             warnedFrameCap_ = true;
             qWarning("orbmarket: client %llu sent more than %zu bytes without completing a frame; dropped them",
                      static_cast<unsigned long long>(id_), limits_.maxFrameBytes);
         }
     }
-    // A buffer that once held a long frame is given back once it is empty.
-    if (cutter_.pending().empty())
-        cutter_.clear();
+    frames_.trim();
     Q_EMIT arrived(id_);
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "net/wire/FrameCutter.h"
 #include "server/market/Trader.h"
+#include "server/net/ClientFrames.h"
 #include "server/net/ServerLimits.h"
 
 #include <QObject>
@@ -60,9 +60,9 @@ public:
     void flushAll();
 
     // Logged in: frames up to the full frame limit are kept from now on.
-    void admit() { admitted_ = true; }
+    void admit() { frames_.admit(); }
     // Bytes it makes the server hold: an unfinished frame and its queue.
-    std::size_t heldBytes() const { return cutter_.pending().size() + queued_; }
+    std::size_t heldBytes() const { return frames_.pendingBytes() + queued_; }
     // Sent more than a login before logging in: not a client.
     bool refusedBeforeLogin() const { return refused_; }
 
@@ -88,14 +88,12 @@ private:
     QTcpSocket* socket_;
     const ServerLimits& limits_;
     PayloadHandler onPayload_;
-    wire::FrameCutter cutter_;
+    ClientFrames frames_;
     std::deque<Chunk> queue_;
     std::size_t queued_ = 0;
     bool closing_ = false;
     bool overflowed_ = false;
     bool warnedFrameCap_ = false;
-    bool admitted_ = false;
-    bool widened_ = false;  // the cutter keeps full frames
     bool refused_ = false;
 };
 

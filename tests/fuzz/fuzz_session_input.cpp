@@ -4,13 +4,12 @@
 // The input is a script of chunks, each a control byte (which of four
 // connections sends, whether a second of case time passes first, whether
 // the connection goes away after), a length byte, and the bytes it sends.
-#include "net/wire/FrameCutter.h"
 #include "net/wire/Message.h"
 #include "server/case/CaseLoader.h"
 #include "server/journal/Journal.h"
 #include "server/market/MarketSession.h"
+#include "server/net/ClientFrames.h"
 #include "server/net/PayloadFields.h"
-#include "server/net/ServerLimits.h"
 
 #include <array>
 #include <cstdio>
@@ -76,20 +75,19 @@ private:
     std::uint64_t number_ = 0;
 };
 
-// One client's side of the network: its frames cut under the cap a
-// connection has before and after logging in.
+const ServerLimits kLimits;
+
+// One client's side of the network.
 struct Connection {
     ConnectionId id = 0;
-    orb::wire::FrameCutter cutter{ServerLimits{}.maxLoginFrameBytes};
-    bool widened = false;
-    bool open = true;
+    ClientFrames frames{kLimits};
+    bool admitted = false;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const ServerLimits limits;
     FramingSink sink;
     MarketSession session(fuzzCase(), sink, [] { return std::string("T"); });
     orb::journal::Journal journal(":memory:", fuzzCase().name, session.engine());
@@ -114,28 +112,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             session.onTurnEnd();
         }
         Connection& c = connections[control & 3];
-        if (!c.open)
-            continue;
-        if (sink.listeners.contains(c.id) && !c.widened) {
-            const std::string kept(c.cutter.pending());
-            c.cutter = orb::wire::FrameCutter(limits.maxFrameBytes);
-            c.cutter.feed(kept, [](std::string_view) {});
-            c.widened = true;
+        if (sink.listeners.contains(c.id) && !c.admitted) {
+            c.frames.admit();
+            c.admitted = true;
         }
-        const bool dropped = c.cutter.feed(bytes, [&](std::string_view payload) {
-            if (!c.open || sink.closed.contains(c.id) || payload.size() > limits.maxPayloadBytes)
+        const auto fed = c.frames.feed(bytes, [&](std::string_view payload) {
+            if (sink.closed.contains(c.id) || payload.size() > kLimits.maxPayloadBytes)
                 return;
             decodeClientPayload(payload, views, fields);
             session.onMessage(c.id, fields);
         });
+        c.frames.trim();
         session.onTurnEnd();
-        const bool refused = dropped && !c.widened;
-        if ((control & 0x40) || refused || sink.closed.contains(c.id)) {
+        if ((control & 0x40) || fed == ClientFrames::Fed::Refused || sink.closed.contains(c.id)) {
             session.onDisconnected(c.id);
             sink.listeners.erase(c.id);
             // The client connects again, as a new connection.
-            c = Connection{};
             c.id = next++;
+            c.frames = ClientFrames(kLimits);
+            c.admitted = false;
             session.onConnected(c.id, c.id % 2 ? "10.0.0.1" : "10.0.0.2");
         }
     }

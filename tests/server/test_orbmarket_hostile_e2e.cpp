@@ -125,9 +125,11 @@ private Q_SLOTS:
             burst += "!name#" + QByteArray::number(i + 1) + "#ann#guess" + QByteArray::number(i) + "#v8.5##|";
         burst += "!name#1001#ann#secret#v8.5##|";
         guesser.socket.write(burst);
-        QVERIFY(
-            QTest::qWaitFor([&] { return count(guesser, "logout") + count(guesser, "badpassword") >= 1001; }, 20000));
+        // Four are checked; the fifth must wait, and ends the connection
+        // with the rest of the burst unread.
+        QVERIFY(guesser.waitForClose());
         QCOMPARE(count(guesser, "badpassword"), 4);
+        QCOMPARE(count(guesser, "logout"), 1);
         QCOMPARE(count(guesser, "id#"), 0);
         QVERIFY(guesser.find("error#Too many failed logins as ann: please wait 1 second"));
         QCOMPARE(ann.socket.state(), QAbstractSocket::ConnectedState);
