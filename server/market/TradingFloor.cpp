@@ -42,32 +42,31 @@ void TradingFloor::attachJournal(journal::Journal* journal)
     journal_ = journal;
 }
 
+template<class Write>
+void TradingFloor::journalled(Write&& write)
+{
+    if (!journal_ || recordingFailed_)
+        return;
+    try {
+        write(*journal_);
+    } catch (const journal::JournalError& error) {
+        stopRecording(error.what());
+    }
+}
+
 void TradingFloor::holdJournal()
 {
-    if (journal_ && !recordingFailed_)
-        journal_->holdCommits();
+    journalled([](journal::Journal& j) { j.holdCommits(); });
 }
 
 void TradingFloor::recordPeriodEnd(int trial, int period)
 {
-    if (!journal_ || recordingFailed_)
-        return;
-    try {
-        journal_->recordPeriodEnd(trial, period);
-    } catch (const journal::JournalError& error) {
-        stopRecording(error.what());
-    }
+    journalled([&](journal::Journal& j) { j.recordPeriodEnd(trial, period); });
 }
 
 void TradingFloor::recordClaim(const std::string& nameKey, const std::string& digest)
 {
-    if (!journal_ || recordingFailed_)
-        return;
-    try {
-        journal_->recordClaim(nameKey, digest);
-    } catch (const journal::JournalError& error) {
-        stopRecording(error.what());
-    }
+    journalled([&](journal::Journal& j) { j.recordClaim(nameKey, digest); });
 }
 
 void TradingFloor::tellHalted(ConnectionId to)
@@ -91,13 +90,7 @@ void TradingFloor::nameSeat(engine::TraderId seat, const std::string& name, cons
     }
     names_[seat] = name;
     traders_[seat] = trader;
-    if (journal_ && !recordingFailed_) {
-        try {
-            journal_->nameTrader(seat, name);
-        } catch (const journal::JournalError& error) {
-            stopRecording(error.what());
-        }
-    }
+    journalled([&](journal::Journal& j) { j.nameTrader(seat, name); });
 }
 
 std::span<const engine::Event> TradingFloor::execute(const engine::Command& command)
@@ -145,13 +138,7 @@ void TradingFloor::refuse(const engine::Event& refusal)
 
 void TradingFloor::record(const engine::Command& command, std::span<const engine::Event> events)
 {
-    if (!journal_ || recordingFailed_)
-        return;
-    try {
-        journal_->record(command, events);
-    } catch (const journal::JournalError& error) {
-        stopRecording(error.what());
-    }
+    journalled([&](journal::Journal& j) { j.record(command, events); });
 }
 
 void TradingFloor::stopRecording(const char* why)
@@ -208,13 +195,7 @@ void TradingFloor::publish()
         if (const ConnectionId* to = connectionOf(t))
             sink_.send(*to, "endow", endowItems(engine_, t, static_cast<engine::SecurityNo>(i % securities + 1)));
     });
-    if (journal_ && !recordingFailed_) {
-        try {
-            journal_->flush();
-        } catch (const journal::JournalError& error) {
-            stopRecording(error.what());
-        }
-    }
+    journalled([](journal::Journal& j) { j.flush(); });
 }
 
 void TradingFloor::sendMarket(ConnectionId to, engine::TraderId seat)

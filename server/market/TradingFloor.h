@@ -76,6 +76,9 @@ private:
     void tell(std::span<const engine::Event> events);
     void refuse(const engine::Event& refusal);
     void record(const engine::Command& command, std::span<const engine::Event> events);
+    // Runs a write to the journal, if any; a failing one halts the market.
+    template<class Write>
+    void journalled(Write&& write);
     void stopRecording(const char* why);
     const ConnectionId* connectionOf(engine::TraderId seat) const;
     // To one connection, or to everyone when to is null.
