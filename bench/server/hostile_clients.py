@@ -181,7 +181,8 @@ def guessing(server):
     elapsed = time.monotonic() - start
     checked = got.count("badpassword")
     s.close()
-    print(f"guessing: {count + 1} tries in {elapsed:.2f} s, {checked} checked ({checked / elapsed:.0f} a second); "
+    print(f"guessing: {count + 1} tries sent, {checked} checked in {elapsed:.2f} s, "
+          f"{len(got)} replies before the server {'closed' if len(got) < count else 'read them all'}; "
           f"the right password {'TOOK the seat' if 'id' in got else 'was not checked'}")
 
 
