@@ -3,6 +3,7 @@
 
 #include "server/case/CaseFields.h"
 #include "server/engine/MarketConfig.h"
+#include "server/case/InformationReader.h"
 #include "server/market/TradingName.h"
 
 #include <QFile>
@@ -108,6 +109,8 @@ public:
             c_.experimentSummary = asFlag(top.take("experimentSummary"), "experimentSummary");
         if (top.has("robots"))
             readRobots(CaseFields(top.take("robots"), "robots"));
+        c_.information = readCaseInformation(
+            top, c_, [this](const QJsonValue& value, const std::string& path) { return securityNumber(value, path); });
         top.finish();
         return std::move(c_);
     }

@@ -75,6 +75,10 @@ void Journal::prepare()
         db_, "INSERT OR REPLACE INTO period_end(session, trial, period, command_seq) VALUES(?, ?, ?, ?)");
     insertClaim_ =
         std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO claim(session, name_key, digest) VALUES(?, ?, ?)");
+    insertForecast_ = std::make_unique<Statement>(
+        db_,
+        "INSERT INTO forecast(session, at_ms, question, question_text, trial, period, trader, value)"
+        " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     savepoint_ = std::make_unique<Statement>(db_, "SAVEPOINT record");
     release_ = std::make_unique<Statement>(db_, "RELEASE record");
     rollback_ = std::make_unique<Statement>(db_, "ROLLBACK TO record");
@@ -171,6 +175,22 @@ void Journal::recordPeriodEnd(int trial, int period)
     begin();
     insertPeriodEnd_->bind(1, session_).bind(2, trial).bind(3, period).bind(4, commandSeq_).run();
     ++pending_;
+}
+
+void Journal::recordForecast(const ForecastEntry& forecast)
+{
+    begin();
+    insertForecast_->bind(1, session_)
+        .bind(2, nowMs())
+        .bind(3, forecast.question)
+        .bind(4, forecast.questionText)
+        .bind(5, forecast.trial)
+        .bind(6, forecast.period)
+        .bind(7, forecast.trader)
+        .bind(8, forecast.value)
+        .run();
+    if (++pending_ >= batchSize_ && !held_)
+        flush();
 }
 
 void Journal::endSession()

@@ -10,6 +10,7 @@
 #include "server/market/MessageSink.h"
 #include "server/market/RobotTraders.h"
 #include "server/market/Scoreboard.h"
+#include "server/market/TraderChannels.h"
 #include "server/market/TraderRegistry.h"
 #include "server/market/TradingFloor.h"
 #include "server/market/TrialLedger.h"
@@ -118,6 +119,7 @@ private:
     bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;
     std::function<void()> caseBegun_;
+    TraderChannels channels_;  // messaging, news, forecasts and private trades
 };
 
 }  // namespace orb::market

@@ -3,6 +3,7 @@
 
 #include "net/wire/FrameCutter.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -79,6 +80,14 @@ public:
     bool waitForClose(int timeoutMs = 10000)
     {
         return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
+    }
+    // How many payloads start with prefix.
+    std::size_t count(const std::string& prefix) const
+    {
+        std::size_t n = 0;
+        for (const std::string& p : received)
+            n += p.starts_with(prefix);
+        return n;
     }
 
     QTcpSocket socket;

@@ -3,7 +3,6 @@
 #include "tests/server/WireClient.h"
 #include "tests/support/MarketServerProcess.h"
 
-#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,16 +45,6 @@ private:
             file.write(json);
         return path;
     }
-    // What orbmarket --trades prints for a journal.
-    static QByteArray tradesOf(const QString& journal)
-    {
-        QProcess listing;
-        listing.start(MarketServerProcess::binaryPath(), {QStringLiteral("--trades"), journal});
-        if (!listing.waitForFinished(10000) || listing.exitCode() != 0)
-            return "failed: " + listing.readAllStandardError();
-        return listing.readAllStandardOutput();
-    }
-
 private Q_SLOTS:
     void twoClientsTradeAndTheJournalAgrees()
     {
@@ -87,7 +76,7 @@ private Q_SLOTS:
 
         // The journal holds what the traders were told, even after a crash.
         server.kill();
-        const QByteArray trades = tradesOf(server.journalPath());
+        const QByteArray trades = server.tradeListing();
         const QList<QByteArray> rows = trades.trimmed().split('\n');
         QVERIFY2(rows.size() == 2, trades.constData());
         QCOMPARE(rows[0], QByteArray("session,seq,time,security,price,quantity,buyer,seller,aggressor"));
