@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
   libquantlib0-dev libcurl4-openssl-dev libsqlite3-dev
-  python3-pyftpdlib libgtest-dev libbenchmark-dev xvfb xauth)
+  python3-pyftpdlib libgtest-dev libbenchmark-dev xvfb xauth
+  clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
