@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "common/ui/MessageBoxPrompter.h"
 #include "common/ui/WindowShot.h"
-#include "trading/ClientSession.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QApplication>
 #include <QTimer>

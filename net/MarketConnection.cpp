@@ -102,7 +102,7 @@ void MarketConnection::processQueue()
     queueOverflowWarned_ = false;
     processingQueue_ = true;
     if (sink_)
-        sink_->reDrawRazidis();
+        sink_->queueDrained();
     processingQueue_ = false;
 }
 

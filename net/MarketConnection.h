@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "net/classLocale.h"
+#include "common/numeric/classLocale.h"
 #include "net/wire/FrameCutter.h"
 
 #include <QObject>
@@ -15,13 +15,13 @@ namespace orb {
 
 class Prompter;
 
-// Where the queue pump hands payloads: the dispatcher, then one redraw
-// once the queue is drained.
+// Where the queue pump hands payloads, one by one, and then says once that
+// the queue is drained.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
     virtual void ProcessMessage(std::string_view payload) = 0;
-    virtual void reDrawRazidis() = 0;
+    virtual void queueDrained() = 0;
 };
 
 // The one connection to the market: the socket, the receive buffer, the

@@ -6,12 +6,12 @@
 // chart windows and of the trading window's small chart, the time of one
 // repaint, the CPU used, how late a 5 ms probe timer fires and the
 // resident memory. Run offscreen or under Xvfb.
-#include "charts/GraphForms.h"
-#include "charts/PriceChartView.h"
-#include "charts/frmRazidiGraph.h"
-#include "charts/model/PriceSeries.h"
-#include "net/classLocale.h"
-#include "trading/state/MarketValueSeries.h"
+#include "charts/MarketValueSeries.h"
+#include "charts/PriceSeries.h"
+#include "charts/ui/GraphForms.h"
+#include "charts/ui/PriceChartView.h"
+#include "charts/ui/frmRazidiGraph.h"
+#include "common/numeric/classLocale.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,7 +4,7 @@
 // pump redraws once per drained burst, so a larger burst shares one redraw
 // among more messages. Prints messages per second; asserts nothing.
 #include "common/Prompt.h"
-#include "trading/ClientSession.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QApplication>
 

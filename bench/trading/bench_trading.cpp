@@ -4,7 +4,7 @@
 // redraw the pump asks for after each arrival, painting included. Runs
 // offscreen; prints figures, asserts nothing.
 #include "common/Prompt.h"
-#include "trading/ClientSession.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calc/option/OptionMethodRows.h"
 
-#include "calc/numeric/NumberFormat.h"
+#include "common/numeric/NumberFormat.h"
 
 namespace orb {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "calc/treasury/QuotedPrice.h"
 
-#include "calc/numeric/NumberFormat.h"
-#include "calc/numeric/SafeConvert.h"
 #include "common/Prompt.h"
-#include "net/classLocale.h"
+#include "common/numeric/NumberFormat.h"
+#include "common/numeric/SafeConvert.h"
+#include "common/numeric/classLocale.h"
 
 #include <algorithm>
 #include <cmath>

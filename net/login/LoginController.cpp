@@ -2,7 +2,6 @@
 #include "net/login/LoginController.h"
 
 #include "common/AppError.h"
-#include "common/ClientState.h"
 #include "common/Cp1252.h"
 #include "common/ErrorReport.h"
 #include "common/Prompt.h"
@@ -11,6 +10,7 @@
 #include "net/login/DemoList.h"
 #include "net/login/IpFile.h"
 #include "net/login/TradingNameCheck.h"
+#include "trading/state/ClientState.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Support menu and the command line open the calculators.
-#include "calc/CalculatorWindows.h"
+#include "calc/ui/CalculatorWindows.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/ClientSession.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QAction>
 #include <QApplication>

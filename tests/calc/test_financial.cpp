@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "calc/financial/calcs.h"
+#include "calc/financial/ui/calcs.h"
 #include "common/ErrorReport.h"
+#include "tests/support/NoDownload.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -28,10 +29,6 @@ QLocale uk()
 {
     return QLocale(QLocale::English, QLocale::UnitedKingdom);
 }
-
-struct NoDownloads final : RequiredFileDownloader {
-    bool downloadRequiredFile(const QString&) override { return false; }
-};
 
 // The window under test with its controls looked up by name.
 struct FinancialWindow {
@@ -72,7 +69,7 @@ struct FinancialWindow {
     }
 
     test::ScriptedPrompter prompter;
-    NoDownloads downloads;
+    test::NoDownload downloads;
     ErrorReporter reporter{prompter, downloads};
     calcs window;
 };

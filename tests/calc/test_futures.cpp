@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "calc/futures/orbFutFrm.h"
+#include "calc/futures/ui/orbFutFrm.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QAction>

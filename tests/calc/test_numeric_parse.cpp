@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "calc/numeric/NumberFormat.h"
-#include "calc/numeric/NumericParse.h"
-#include "calc/numeric/SafeConvert.h"
-#include "net/classLocale.h"
+#include "calc/entry/NumericParse.h"
+#include "common/numeric/NumberFormat.h"
+#include "common/numeric/SafeConvert.h"
+#include "common/numeric/classLocale.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QLineEdit>

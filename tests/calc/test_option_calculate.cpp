@@ -2,9 +2,9 @@
 // Calculate through the built option library: each style and method against
 // an independent reference, the checks and their messages, the implied
 // volatility paths, the copies, the missing library and bad input.
-#include "calc/numeric/NumberFormat.h"
-#include "calc/option/opcalc.h"
+#include "calc/option/ui/opcalc.h"
 #include "calc/pricinglib/OptionLibrary.h"
+#include "common/numeric/NumberFormat.h"
 #include "tests/calc/CalculatorFixture.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The option calculator's controls without pricing: initial values, the
 // method rows, the box keys, the Underlying menu, copying and pasting.
-#include "calc/option/opcalc.h"
+#include "calc/option/ui/opcalc.h"
 #include "tests/calc/CalculatorFixture.h"
 
 #include <QDate>

@@ -2,9 +2,9 @@
 // The treasury calculator through the built treasury library: the worked
 // examples, day counts and coupon dates, the menus, copies, the missing
 // library and bad input.
-#include "calc/numeric/NumberFormat.h"
 #include "calc/treasury/DaysDrag.h"
-#include "calc/treasury/TCalc1.h"
+#include "calc/treasury/ui/TCalc1.h"
+#include "common/numeric/NumberFormat.h"
 #include "tests/calc/CalculatorFixture.h"
 
 #include <QDate>

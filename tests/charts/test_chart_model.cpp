@@ -2,12 +2,12 @@
 // The chart data and its rules, without any window: what the add
 // operations store, the y range of each plot, the thinned line and the
 // book level colours.
-#include "charts/model/BookLevels.h"
-#include "charts/model/ChartFormat.h"
-#include "charts/model/ChartScale.h"
-#include "charts/model/PixelThinning.h"
-#include "charts/model/PriceSeries.h"
-#include "net/classLocale.h"
+#include "charts/BookLevels.h"
+#include "charts/ChartScale.h"
+#include "charts/PixelThinning.h"
+#include "charts/PriceSeries.h"
+#include "common/numeric/NumberFormat.h"
+#include "common/numeric/classLocale.h"
 
 #include <QTest>
 

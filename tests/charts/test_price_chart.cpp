@@ -2,13 +2,13 @@
 // The chart windows offscreen: what a draw shows, the menus, the books, the
 // read-out and the small chart of the trading window, checked on the
 // controls and on rendered pixels.
-#include "charts/GraphForms.h"
-#include "charts/PriceChartView.h"
-#include "charts/frmMktValue.h"
-#include "charts/frmRazidiGraph.h"
-#include "charts/model/PixelThinning.h"
-#include "net/classLocale.h"
-#include "trading/state/MarketValueSeries.h"
+#include "charts/MarketValueSeries.h"
+#include "charts/PixelThinning.h"
+#include "charts/ui/GraphForms.h"
+#include "charts/ui/PriceChartView.h"
+#include "charts/ui/frmMktValue.h"
+#include "charts/ui/frmRazidiGraph.h"
+#include "common/numeric/classLocale.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The real client against the real orbmarket on a loopback port.
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/ClientSession.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The end-of-period summary and the market-value points, from the real
 // orbmarket to the client's windows.
-#include "common/ClientState.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/ClientSession.h"
+#include "trading/state/ClientState.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QTableWidget>
 #include <QTest>

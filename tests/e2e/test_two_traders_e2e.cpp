@@ -4,7 +4,7 @@
 // windows and the server's journal must agree.
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/ClientSession.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QLabel>
 #include <QLineEdit>

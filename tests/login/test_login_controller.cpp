@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "common/AppError.h"
-#include "common/ClientState.h"
 #include "common/ErrorReport.h"
+#include "common/numeric/classLocale.h"
 #include "net/MarketConnection.h"
-#include "net/classLocale.h"
 #include "net/login/DemoList.h"
 #include "net/login/LoginController.h"
 #include "net/login/TradingNameCheck.h"
 #include "tests/info/LocalServers.h"
 #include "tests/login/StubMarket.h"
+#include "tests/support/NoDownload.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "trading/state/ClientState.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,6 @@ namespace {
 
 const QString lostQuestion =
     QStringLiteral("The connection to the market has been lost.  Click OK to attempt to reconnect, Cancel to end");
-
-struct NoDownload final : RequiredFileDownloader {
-    bool downloadRequiredFile(const QString&) override { return false; }
-};
 
 // Timings short enough for tests; the address file in a private directory.
 LoginSettings testSettings(const QString& configDir)
@@ -67,7 +64,7 @@ struct Fixture {
 
     QTemporaryDir configDir;
     test::ScriptedPrompter prompter;
-    NoDownload downloader;
+    test::NoDownload downloader;
     classLocale locale{QLocale::c()};
     ClientState state;
     ErrorReporter reporter{prompter, downloader};

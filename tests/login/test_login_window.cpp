@@ -2,7 +2,7 @@
 #include "tests/info/LocalServers.h"
 #include "tests/login/StubMarket.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/ClientSession.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QApplication>
 #include <QComboBox>

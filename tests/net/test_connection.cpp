@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "common/numeric/classLocale.h"
 #include "net/MarketConnection.h"
-#include "net/classLocale.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QSignalSpy>
@@ -32,7 +32,7 @@ public:
             heldDuringFlood = connection.queuedBytes();
         }
     }
-    void reDrawRazidis() override { ++redraws; }
+    void queueDrained() override { ++redraws; }
 
     MarketConnection& connection;
     std::vector<std::string> handled;

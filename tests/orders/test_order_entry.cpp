@@ -2,7 +2,7 @@
 // Order entry through the offscreen trading window: buttons, boxes, hand
 // signals and book double-clicks, with what goes out read on a loopback
 // peer in wire form.
-#include "net/classLocale.h"
+#include "common/numeric/classLocale.h"
 #include "tests/orders/OrderPeer.h"
 
 #include <QHeaderView>

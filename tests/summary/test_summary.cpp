@@ -2,14 +2,15 @@
 // The trading summary layouts, the summary and experiment windows, window
 // fitting and the list decoding of summary cells.
 #include "common/ErrorReport.h"
+#include "common/numeric/classLocale.h"
 #include "common/ui/Twips.h"
-#include "info/summary/SummaryWindows.h"
-#include "info/summary/WindowFitting.h"
-#include "info/summary/model/SummaryDisplays.h"
-#include "info/summary/model/SummaryLayout.h"
-#include "net/classLocale.h"
+#include "info/summary/SummaryDisplays.h"
+#include "info/summary/SummaryLayout.h"
+#include "info/summary/SummaryTable.h"
+#include "info/ui/SummaryWindows.h"
+#include "info/ui/WindowFitting.h"
+#include "tests/support/CoreClient.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/state/SummaryTable.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,9 +25,6 @@ namespace {
 
 const classLocale pointLocale{QLocale::c()};
 
-struct NoDownload final : RequiredFileDownloader {
-    bool downloadRequiredFile(const QString&) override { return false; }
-};
 const classLocale commaLocale{QLocale(QLocale::German, QLocale::Germany)};
 
 const QStringList fourNames = {"Alpha", "Beta", "Gamma", "Delta"};
@@ -51,7 +49,7 @@ class TestSummary : public QObject {
     Q_OBJECT
 
     test::ScriptedPrompter prompter;
-    NoDownload downloader;
+    test::NoDownload downloader;
     ErrorReporter reporter{prompter, downloader};
 
 private Q_SLOTS:
@@ -307,6 +305,22 @@ private Q_SLOTS:
         const QWidget* inner = window.grid().parentWidget();
         QCOMPARE(window.grid().geometry().right() + 1, inner->width() - twips(100));
         QCOMPARE(window.grid().geometry().bottom() + 1, inner->height() - twips(100));
+    }
+
+    void aFullSummaryReachesTheWindow()
+    {
+        test::CoreClient c;
+        c.feed({"nperiod#^2", "support_cash_new#^1#^1000%^1010%^1200"});
+        for (int s = 1; s <= 4; ++s)
+            c.feed({QStringLiteral("support_security_new#^1#^%1#^4%^10%x%^30%^1%^60%^2%^50").arg(s)});
+        c.feed({"support_show_new#^1"});
+        SummaryWindows windows(c.locale, nullptr, c.reporter);
+        windows.refresh(c.state.summaryDisplays, c.state.summary, {"A", "B", "C", "D"});
+        QTableWidget& grid = windows.summary().grid();
+        QCOMPARE(grid.rowCount(), 7);
+        QCOMPARE(grid.item(6, 6)->text(), QStringLiteral("60.00"));
+        QCOMPARE(grid.item(1, 3)->text(), QStringLiteral("160.00"));
+        QVERIFY(windows.summary().isVisible());
     }
 };
 

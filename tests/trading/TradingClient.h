@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "common/ClientState.h"
+#include "tests/support/CoreClient.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "trading/ClientSession.h"
+#include "trading/state/ClientState.h"
+#include "trading/ui/ClientSession.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -33,13 +34,7 @@ public:
     // number; all of them arrive together, so they share one redraw.
     void feed(const QStringList& messages)
     {
-        QByteArray bytes;
-        for (const QString& m : messages) {
-            const qsizetype hash = m.indexOf(QLatin1Char('#'));
-            const QString header = hash < 0 ? m : m.left(hash);
-            const QString items = hash < 0 ? QString() : m.mid(hash);
-            bytes += '!' + (header + QLatin1Char('#') + QString::number(++number_) + items).toLatin1() + '|';
-        }
+        const QByteArray bytes = numberedFrames(messages, number_);
         session.connection().wsRazidi_DataArrival({bytes.constData(), static_cast<std::size_t>(bytes.size())});
     }
 

@@ -3,10 +3,10 @@
 // through the real road reach the chart windows, the trading window's small
 // chart, the market value chart and the summary windows; the Support menu
 // and the name double-click open them.
-#include "charts/GraphForms.h"
-#include "charts/PriceChartView.h"
-#include "charts/frmMktValue.h"
-#include "charts/frmRazidiGraph.h"
+#include "charts/ui/GraphForms.h"
+#include "charts/ui/PriceChartView.h"
+#include "charts/ui/frmMktValue.h"
+#include "charts/ui/frmRazidiGraph.h"
 #include "tests/trading/TradingClient.h"
 
 #include <QAction>

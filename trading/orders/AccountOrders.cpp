@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Exercise, cash-out, transfer, the market maker's book fill and the
 // private-trade window's opening state.
-#include "calc/numeric/SafeConvert.h"
-#include "common/ClientState.h"
+#include "common/numeric/NumberFormat.h"
+#include "common/numeric/SafeConvert.h"
 #include "net/MarketConnection.h"
 #include "trading/orders/OrderEntry.h"
-#include "trading/orders/OrderFormat.h"
+#include "trading/state/ClientState.h"
 
 namespace orb {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The hand signals of the security rows: each selects its security first.
-#include "common/ClientState.h"
 #include "trading/orders/OrderSides.h"
 #include "trading/selection/ClickedIt.h"
+#include "trading/state/ClientState.h"
 
 namespace orb {
 

@@ -2,10 +2,10 @@
 // Limit and market orders from the order panel.
 #include "trading/orders/OrderEntry.h"
 
-#include "calc/numeric/SafeConvert.h"
-#include "common/ClientState.h"
+#include "common/numeric/NumberFormat.h"
+#include "common/numeric/SafeConvert.h"
 #include "net/MarketConnection.h"
-#include "trading/orders/OrderFormat.h"
+#include "trading/state/ClientState.h"
 
 namespace orb {
 namespace {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Raise bid, lower ask and the clears.
-#include "calc/numeric/SafeConvert.h"
-#include "common/ClientState.h"
+#include "common/numeric/NumberFormat.h"
+#include "common/numeric/SafeConvert.h"
 #include "net/MarketConnection.h"
-#include "trading/orders/OrderFormat.h"
 #include "trading/orders/OrderSides.h"
+#include "trading/state/ClientState.h"
 
 namespace orb {
 namespace {

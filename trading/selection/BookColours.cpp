@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "trading/selection/BookColours.h"
 
-#include "charts/model/BookLevels.h"
+#include "charts/BookLevels.h"
 
 #include <algorithm>
 

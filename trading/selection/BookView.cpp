@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "trading/selection/BookView.h"
 
-#include "calc/numeric/SafeConvert.h"
-#include "net/classLocale.h"
+#include "common/numeric/SafeConvert.h"
+#include "common/numeric/classLocale.h"
 #include "trading/selection/BookColours.h"
 
 namespace orb {

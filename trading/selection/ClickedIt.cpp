@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "trading/selection/ClickedIt.h"
 
-#include "common/ClientState.h"
 #include "trading/selection/BookColours.h"
 #include "trading/selection/SelectedBook.h"
 #include "trading/selection/TradePermission.h"
+#include "trading/state/ClientState.h"
 
 namespace orb {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "trading/selection/SelectedBook.h"
 
-#include "common/ClientState.h"
+#include "trading/state/ClientState.h"
 
 namespace orb {
 

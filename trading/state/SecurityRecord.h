@@ -1,22 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "charts/model/PriceSeries.h"
+#include "charts/PriceSeries.h"
+#include "common/BookLevel.h"
 
 #include <QString>
 
 #include <vector>
 
 namespace orb {
-
-// One price level of a book as received: price, quantity, trader ID.
-struct BookLevel {
-    QString price;
-    QString quantity;
-    QString traderId;
-    // A market maker's own quote kept out of sight (its book row has no height).
-    bool hidden = false;
-};
 
 // What the client knows of one security beyond its row: the permissions
 // order entry and selection read, its whole book, and the lines its chart

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "trading/state/TradingRoutines.h"
 
-#include "common/ClientState.h"
+#include "trading/state/ClientState.h"
 
 namespace orb {
 

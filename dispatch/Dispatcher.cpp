@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+#include "dispatch/Dispatcher.h"
+
+#include "common/Cp1252.h"
+#include "common/ErrorReport.h"
+#include "common/numeric/classLocale.h"
+#include "dispatch/handlers/Handlers.h"
+#include "net/wire/Message.h"
+#include "trading/state/ClientState.h"
+
+#include <array>
+#include <utility>
+
+namespace orb {
+namespace {
+
+// Incoming headers in the order they are tested. Headers are distinct, so a
+// hash lookup selects the same handler as testing them in turn.
+const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
+    {"tradeconfirm", &handlers::recognised},
+    {"msgbox", &handlers::onMsgbox},
+    {"badpassword", &handlers::onBadpassword},
+    {"logout", &handlers::onLogout},
+    {"exlInfo", &handlers::recognised},
+    {"suspend", &handlers::onSuspend},
+    {"unsuspend", &handlers::onUnsuspend},
+    {"nstock", &handlers::onNstock},
+    {"name", &handlers::onName},
+    {"cash", &handlers::onCash},
+    {"numeraire", &handlers::onNumeraire},
+    {"mvrank", &handlers::onMvrank},
+    {"mktval", &handlers::onMktval},
+    {"hilo", &handlers::onHilo},
+    {"endow", &handlers::onEndow},
+    {"maxq", &handlers::onMaxq},
+    {"actionbuy", &handlers::onActionbuy},
+    {"actionsell", &handlers::onActionsell},
+    {"buyvwap", &handlers::onBuyvwap},
+    {"sellvwap", &handlers::onSellvwap},
+    {"htmlinfo", &handlers::recognised},
+    {"info", &handlers::recognised},
+    {"exit", &handlers::onExit},
+    {"id", &handlers::onId},
+    {"mktmak", &handlers::onMktmak},
+    {"maxspread", &handlers::onMaxspread},
+    {"allowprivate", &handlers::onAllowprivate},
+    {"prebid", &handlers::onCallbid},
+    {"callbid", &handlers::onCallbid},
+    {"preask", &handlers::onCallask},
+    {"callask", &handlers::onCallask},
+    {"bid", &handlers::onBid},
+    {"ask", &handlers::onAsk},
+    {"div", &handlers::onDiv},
+    {"last", &handlers::onLast},
+    {"eurooption", &handlers::onOptionStyle},
+    {"ameroption", &handlers::onOptionStyle},
+    {"clear", &handlers::onClear},
+    {"pRazidi", &handlers::onPRazidi},
+    {"time", &handlers::onTime},
+    {"casename", &handlers::onCasename},
+    {"preopening", &handlers::onMarketType},
+    {"callmarket", &handlers::onMarketType},
+    {"posttrade", &handlers::onMarketType},
+    {"doubleauction", &handlers::onMarketType},
+    {"quotedriven", &handlers::onMarketType},
+    {"periodtrial", &handlers::onPeriodtrial},
+    {"riskfree", &handlers::onRiskfree},
+    {"int rate", &handlers::onIntRate},
+    {"resume", &handlers::onResume},
+    {"start", &handlers::onStart},
+    {"stop", &handlers::onStop},
+    {"grade", &handlers::onGrade},
+    {"rank", &handlers::onRank},
+    {"error", &handlers::onError},
+    {"testSend", &handlers::onTestSend},
+    {"messaging", &handlers::recognised},
+    {"frc_enable", &handlers::recognised},
+    {"frc_disable", &handlers::recognised},
+    {"frc_question", &handlers::recognised},
+    {"frc_stats", &handlers::recognised},
+    {"frc_hide", &handlers::recognised},
+    {"frc_clear", &handlers::recognised},
+    {"smstoyou", &handlers::recognised},
+    {"smsaccepted", &handlers::recognised},
+    {"messagingmsg", &handlers::recognised},
+    {"endmessaging", &handlers::recognised},
+    {"smsrejected", &handlers::recognised},
+    {"smslist", &handlers::recognised},
+    {"pvttradelist", &handlers::recognised},
+    {"testGet", &handlers::onTestGet},
+    {"transfer", &handlers::onTransfer},
+    {"manualentry", &handlers::onManualentry},
+    {"handsignals", &handlers::onHandsignals},
+    {"cashout", &handlers::onCashout},
+    {"margin", &handlers::onMargin},
+    {"margincall", &handlers::onMargincall},
+    {"initexptsummary", &handlers::onInitexptsummary},
+    {"exptheader", &handlers::onExptCell},
+    {"exptsummary", &handlers::onExptCell},
+    {"display1", &handlers::onDisplay1},
+    {"display2", &handlers::recognised},
+    {"label1", &handlers::recognised},
+    {"label2", &handlers::recognised},
+    {"nperiod", &handlers::onNperiod},
+    {"support_cash_new", &handlers::onSupportCash},
+    {"support_security_new", &handlers::onSupportSecurity},
+    {"support_show_new", &handlers::onSupportShow},
+    {"support_cash_3", &handlers::onSupportCash},
+    {"support_security_3", &handlers::onSupportSecurity},
+    {"support_show_3", &handlers::onSupportShow},
+}};
+
+bool isBlank(std::string_view text)
+{
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+namespace handlers {
+void recognised(DispatchContext&, const Message&) { }
+}  // namespace handlers
+
+Dispatcher::Dispatcher(ClientState& state, MarketConnection& connection, Prompter& prompter, ErrorReporter& reporter,
+                       const classLocale& locale, QObject* parent)
+    : QObject(parent)
+    , state_(state)
+    , reporter_(reporter)
+    , context_{state, connection, prompter, locale, *this}
+{
+    handlers_.reserve(dispatchTable.size() * 2);
+    for (const auto& [header, handler] : dispatchTable)
+        handlers_.emplace(header, handler);
+}
+
+std::vector<std::string_view> Dispatcher::headers()
+{
+    std::vector<std::string_view> out;
+    for (const auto& entry : dispatchTable)
+        out.push_back(entry.first);
+    return out;
+}
+
+void Dispatcher::ProcessMessage(std::string_view payload)
+{
+    if (isBlank(payload))
+        return;
+    wire::splitDecodedFields(payload, context_.locale.wireSeparator(), scratch_, fieldViews_);
+    QStringList fields;
+    fields.reserve(static_cast<qsizetype>(fieldViews_.size()));
+    for (const auto field : fieldViews_)
+        fields.push_back(fromCp1252(field));
+    const QString number = fields.size() > 1 ? fields[1] : QString();
+    if (number == lastMsgNumber_)
+        return;
+    lastMsgNumber_ = number;
+
+    // The header is converted like every field; look it up by its bytes.
+    const std::string header = toCp1252(fields.front());
+    const auto it = handlers_.find(header);
+    if (it == handlers_.end())
+        return;
+    try {
+        it->second(context_, Message(std::move(fields)));
+    } catch (const AppError& error) {
+        reporter_.reportError(error);
+    } catch (const std::exception& error) {
+        reporter_.reportError(error);
+    }
+}
+
+}  // namespace orb

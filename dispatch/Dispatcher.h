@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dispatch/Message.h"
+#include "net/MarketConnection.h"
+
+#include <QObject>
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orb {
+
+struct ClientState;
+class ErrorReporter;
+class Prompter;
+class classLocale;
+
+// What a handler may touch: the state, the connection (to send or reset the
+// send limit), the prompt for message boxes, and the dispatcher's signals for
+// effects on windows that the state cannot carry.
+class Dispatcher;
+struct DispatchContext {
+    ClientState& state;
+    MarketConnection& connection;
+    Prompter& prompter;
+    const classLocale& locale;
+    Dispatcher& dispatcher;
+};
+
+using Handler = void (*)(DispatchContext&, const Message&);
+
+// The single entry point for everything the market sends: splits a payload,
+// converts numbers to the user's locale, drops a repeat of the previous
+// message number and runs the one handler its header selects. A handler
+// failure is reported and the next message is handled normally.
+class Dispatcher final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Dispatcher)
+
+public:
+    Dispatcher(ClientState& state, MarketConnection& connection, Prompter& prompter, ErrorReporter& reporter,
+               const classLocale& locale, QObject* parent = nullptr);
+
+    void ProcessMessage(std::string_view payload);
+
+    const QString& lastMsgNumber() const { return lastMsgNumber_; }
+
+    // Every incoming header in dispatch order; for tests and documentation.
+    static std::vector<std::string_view> headers();
+
+Q_SIGNALS:
+    // "badpassword"/"logout": back to the login window (restore = also bring it
+    // back to its normal size).
+    void loginRefused(bool restore);
+    // "exit": end the program without a message.
+    void exitRequested();
+    // "display1": the charts and book grids are shown (true) or hidden.
+    void showGraphsChanged(bool showGraphs);
+
+private:
+    ClientState& state_;
+    ErrorReporter& reporter_;
+    DispatchContext context_;
+    QString lastMsgNumber_;
+    std::unordered_map<std::string_view, Handler> handlers_;
+    std::vector<std::string_view> fieldViews_;
+    std::string scratch_;
+};
+
+}  // namespace orb
