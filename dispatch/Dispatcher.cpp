@@ -7,6 +7,7 @@
 #include "dispatch/handlers/Handlers.h"
 #include "net/wire/Message.h"
 #include "trading/state/ClientState.h"
+#include "trading/state/TradingRoutines.h"
 
 #include <array>
 #include <utility>
@@ -142,6 +143,11 @@ std::vector<std::string_view> Dispatcher::headers()
     for (const auto& entry : dispatchTable)
         out.push_back(entry.first);
     return out;
+}
+
+void Dispatcher::noteDropped(const QString& notice)
+{
+    showErrorLine(state_, notice);
 }
 
 void Dispatcher::ProcessMessage(std::string_view payload)

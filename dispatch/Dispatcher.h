@@ -44,6 +44,8 @@ public:
                const classLocale& locale, QObject* parent = nullptr);
 
     void ProcessMessage(std::string_view payload);
+    // What the connection dropped, on the error line.
+    void noteDropped(const QString& notice);
 
     const QString& lastMsgNumber() const { return lastMsgNumber_; }
 

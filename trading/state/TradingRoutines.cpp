@@ -51,4 +51,12 @@ void resetCharts(ClientState& state)
         state.securities.at(s)->record.prices.initialize(state.clock.periodTime);
 }
 
+void showErrorLine(ClientState& state, const QString& text)
+{
+    LabelText& line = state.editWindow().lblError;
+    line.caption = text;
+    line.background = paletteRgb(12);
+    state.clock.errorAge = 1;
+}
+
 }  // namespace orb

@@ -23,4 +23,8 @@ void setMarketType(ClientState& state, const QString& marketType);
 // security's price series start empty for periodTime points.
 void resetCharts(ClientState& state);
 
+// A short notice on the error line, in the red of a refusal; it fades after
+// a few clock ticks.
+void showErrorLine(ClientState& state, const QString& text);
+
 }  // namespace orb
