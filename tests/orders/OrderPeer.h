@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tests/support/LoopbackPeer.h"
 #include "tests/trading/TradingClient.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace orb::test {
@@ -18,28 +17,20 @@ public:
     explicit Peer(Client& client)
         : sent_(&client.session.connection(), &MarketConnection::frameSent)
     {
-        QVERIFY(server_.listen(QHostAddress::LocalHost, 0));
-        QTcpSocket& socket = client.session.connection().wsRazidi();
-        socket.connectToHost(QHostAddress::LocalHost, server_.serverPort());
-        QVERIFY(server_.waitForNewConnection(3000));
-        socket_ = server_.nextPendingConnection();
-        QVERIFY(socket.waitForConnected(3000));
+        QVERIFY(market_.connect(client.session.connection().wsRazidi()));
     }
 
     // The messages sent since the last call, oldest first.
     QStringList take()
     {
-        const qsizetype expected = sent_.count();
+        const int expected = static_cast<int>(sent_.count());
         sent_.clear();
-        while (buffer_.count('|') < expected && socket_->waitForReadyRead(3000))
-            buffer_ += socket_->readAll();
         QStringList out;
-        for (qsizetype k = 0; k < expected; ++k) {
-            const qsizetype end = buffer_.indexOf('|');
-            if (end < 0)
-                break;
-            QStringList fields = QString::fromLatin1(buffer_.mid(1, end - 1)).split(QLatin1Char('#'));
-            buffer_.remove(0, end + 1);
+        const QByteArray frames = market_.frames(expected);
+        for (const QByteArray& frame : frames.split('|')) {
+            if (frame.isEmpty())
+                continue;
+            QStringList fields = QString::fromLatin1(frame.mid(1)).split(QLatin1Char('#'));
             fields.removeAt(1);   // the message number
             fields.removeLast();  // after the last "#"
             out << fields.join(QLatin1Char('#'));
@@ -48,10 +39,8 @@ public:
     }
 
 private:
-    QTcpServer server_;
-    QTcpSocket* socket_ = nullptr;
+    LoopbackPeer market_;
     QSignalSpy sent_;
-    QByteArray buffer_;
 };
 
 }  // namespace orb::test
