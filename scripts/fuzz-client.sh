@@ -15,7 +15,7 @@ while getopts "t:" opt; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_frame_cutter fuzz_number_codec)
+((${#targets[@]})) || targets=(fuzz_frame_cutter fuzz_number_codec fuzz_process_message)
 
 nice -n 19 "$root/scripts/build.sh" --target fuzz_client >/dev/null
 fuzz="$root/build/fuzz-client"
@@ -24,9 +24,11 @@ for target in "${targets[@]}"; do
   corpus=${target#fuzz_}
   mkdir -p "$fuzz/work/$corpus" "$fuzz/logs"
   log="$fuzz/logs/$target.log"
+  dict=()
+  [ -f "$root/tests/fuzz/client/$corpus.dict" ] && dict=(-dict="$root/tests/fuzz/client/$corpus.dict")
   echo "== $target for ${seconds}s"
   if ! nice -n 19 "$fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$fuzz/" \
+      -print_final_stats=1 -artifact_prefix="$fuzz/" "${dict[@]}" \
       "$fuzz/work/$corpus" "$root/tests/fuzz/client/corpus/$corpus" >"$log" 2>&1; then
     failed=1
     echo "   FAILED: see $log and the crash input in $fuzz/"
