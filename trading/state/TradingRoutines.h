@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace orb {
 
 struct ClientState;
@@ -20,7 +22,11 @@ void LoadControls(ClientState& state, int n);
 void setMarketType(ClientState& state, const QString& marketType);
 
 // A new period for the charts: the market-value series and every
-// security's price series start empty for periodTime points.
+// security's price series start empty for periodTime points, the securities'
+// series holding no more than chartPointBudget points in all (a very long
+// period over very many securities keeps its first points), so that the
+// period length a server sends cannot claim gigabytes.
+inline constexpr std::int64_t chartPointBudget = 4'000'000;
 void resetCharts(ClientState& state);
 
 // A short notice on the error line, in the red of a refusal; it fades after
