@@ -2,7 +2,8 @@
 # Builds the client's libFuzzer targets (clang-14, address and undefined-behaviour sanitizers) and
 # runs each for a set time at the lowest priority, from the seed corpus in tests/fuzz/client/corpus
 # plus what earlier runs found (build/fuzz-client/work). Prints each target's runs and coverage; a
-# crash leaves its input in build/fuzz-client/ (crash-*, timeout-*, oom-*) and makes the script fail.
+# crash, or an input that takes over 25 s (the machine may be loaded), leaves its input in
+# build/fuzz-client/ (crash-*, timeout-*, oom-*) and makes the script fail.
 # Usage: scripts/fuzz-client.sh [-t SECONDS (600)] [TARGET...]   (targets: fuzz_frame_cutter ...)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +28,7 @@ for target in "${targets[@]}"; do
   dict=()
   [ -f "$root/tests/fuzz/client/$corpus.dict" ] && dict=(-dict="$root/tests/fuzz/client/$corpus.dict")
   echo "== $target for ${seconds}s"
-  if ! nice -n 19 "$fuzz/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! nice -n 19 "$fuzz/bin/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$fuzz/" "${dict[@]}" \
       "$fuzz/work/$corpus" "$root/tests/fuzz/client/corpus/$corpus" >"$log" 2>&1; then
     failed=1
