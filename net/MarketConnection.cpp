@@ -80,13 +80,18 @@ void MarketConnection::sendRazidiMessage(const QString& strHeader, const QString
 void MarketConnection::readSocket()
 {
     // Data can arrive while the queue is pumped; the socket does not say so
-    // again for bytes it already holds, so it is read until it is empty.
+    // again for bytes it already holds, so it is read until it is empty. All
+    // it holds is queued before the pump runs: one drained queue a burst.
     char chunk[64 * 1024];
-    while (socket_.bytesAvailable() > 0) {
-        const qint64 n = socket_.read(chunk, sizeof chunk);
-        if (n <= 0)
+    for (;;) {
+        bool received = false;
+        for (qint64 n; socket_.bytesAvailable() > 0 && (n = socket_.read(chunk, sizeof chunk)) > 0;) {
+            receive({chunk, static_cast<std::size_t>(n)});
+            received = true;
+        }
+        if (!received || processingQueue_)
             return;
-        wsRazidi_DataArrival({chunk, static_cast<std::size_t>(n)});
+        processQueue();
     }
 }
 
