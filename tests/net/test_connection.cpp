@@ -47,6 +47,22 @@ public:
     std::size_t heldDuringFlood = 0;
 };
 
+// A connection linked to a market peer on loopback.
+struct Linked {
+    explicit Linked(const QLocale& userLocale = QLocale::c(),
+                    const MarketConnection::Limits& limits = MarketConnection::Limits{})
+        : locale(userLocale)
+        , c(prompter, locale, nullptr, limits)
+    {
+        linked = market.connect(c.wsRazidi());
+    }
+    test::ScriptedPrompter prompter;
+    classLocale locale;
+    MarketConnection c;
+    test::LoopbackPeer market;
+    bool linked = false;
+};
+
 // Lets the event loop run, as an open message box does, until done holds.
 bool whileTheBoxIsOpen(const std::function<bool()>& done, int timeoutMs = 10000)
 {
@@ -97,11 +113,10 @@ private Q_SLOTS:
 
     void nineSendsThenTheLimit()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale::c());
-        MarketConnection c(prompter, locale);
-        test::LoopbackPeer market;
-        QVERIFY(market.connect(c.wsRazidi()));
+        Linked link;
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
         QSignalSpy limited(&c, &MarketConnection::sendLimitChanged);
         for (int i = 1; i <= 12; ++i)
             c.sendRazidiMessage(QStringLiteral("testGet"), MarketConnection::leadingBlank(i));
@@ -117,16 +132,15 @@ private Q_SLOTS:
         c.sendRazidiMessage(QStringLiteral("logout"), QStringLiteral("dummy"));
         QCOMPARE(market.frames(1), QByteArray("!logout#10#dummy####|"));
         QCOMPARE(market.arrived(), QByteArray());
-        QVERIFY(prompter.asked().empty());
+        QVERIFY(link.prompter.asked().empty());
     }
 
     void itemsAreEncodedInTheUsersLocale()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale(QLocale::German, QLocale::Germany));
-        MarketConnection c(prompter, locale);
-        test::LoopbackPeer market;
-        QVERIFY(market.connect(c.wsRazidi()));
+        Linked link(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
         c.sendRazidiMessage(QStringLiteral("bid"), QStringLiteral("1"), QStringLiteral("0,5"), QStringLiteral("0.5"),
                             QStringLiteral("False"));
         QCOMPARE(market.frames(1), QByteArray("!bid#1#^1#^0'5#0.5#False#|"));
@@ -136,11 +150,10 @@ private Q_SLOTS:
     // to 0x9F ("€" and the like) travel as those bytes, not as "?".
     void windowsCharactersKeepTheirBytesOnTheWire()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale::c());
-        MarketConnection c(prompter, locale);
-        test::LoopbackPeer market;
-        QVERIFY(market.connect(c.wsRazidi()));
+        Linked link;
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
         const QString text = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
         c.sendRazidiMessage(QStringLiteral("smstext"), text, QString::fromUtf8("café ÿ"));
         QByteArray expected("!smstext#1#");
@@ -181,15 +194,14 @@ private Q_SLOTS:
     // and the trader is told once.
     void aFloodWhileABoxIsOpenIsBoundedAndKeepsTheNewest()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale::c());
         const MarketConnection::Limits limits{16 * 1024, 64 * 1024, 256 * 1024};
-        MarketConnection c(prompter, locale, nullptr, limits);
+        Linked link(QLocale::c(), limits);
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
         RecordingSink sink(c);
         c.setSink(&sink);
         QSignalSpy dropped(&c, &MarketConnection::messagesDropped);
-        test::LoopbackPeer market;
-        QVERIFY(market.connect(c.wsRazidi()));
 
         constexpr int flood = 4000;  // about 1 MB
         const QByteArray padding(240, 'p');
