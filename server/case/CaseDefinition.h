@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "server/case/CaseInformation.h"
 #include "server/market/Money.h"
 
 #include <cstddef>
@@ -174,6 +175,7 @@ struct CaseDefinition {
     SummaryLayout summaryLayout = SummaryLayout::Current;
     bool experimentSummary = false;  // every trader's grades shown at each trial's end
     RobotsSetting robots;
+    CaseInformation information;  // messaging, news, forecasts, display and labels
 };
 
 // True when some trader may make the market in the security (code 101 or

@@ -2,6 +2,7 @@
 #include "server/case/CaseLoader.h"
 
 #include "server/case/CaseFields.h"
+#include "server/case/InformationReader.h"
 #include "server/market/TradingName.h"
 
 #include <QFile>
@@ -107,6 +108,8 @@ public:
             c_.experimentSummary = asFlag(top.take("experimentSummary"), "experimentSummary");
         if (top.has("robots"))
             readRobots(CaseFields(top.take("robots"), "robots"));
+        c_.information = readCaseInformation(
+            top, c_, [this](const QJsonValue& value, const std::string& path) { return securityNumber(value, path); });
         top.finish();
         return std::move(c_);
     }

@@ -6,12 +6,12 @@
 namespace orb::engine {
 namespace {
 
-constexpr std::array<std::string_view, 21> kNames = {
-    "bid",          "ask",      "buy",        "sell",     "marginbuy", "marginsell",    "clearbid",
-    "clearask",     "exercise", "cashout",    "transfer", "addtrader", "setpermission", "setphase",
-    "setsuspended", "setcash",  "adjustcash", "setunits", "clearbook", "resetperiod",   "setstopped",
+constexpr std::array<std::string_view, 22> kNames = {
+    "bid",        "ask",      "buy",       "sell",        "marginbuy",     "marginsell",   "clearbid",     "clearask",
+    "exercise",   "cashout",  "transfer",  "addtrader",   "setpermission", "setphase",     "setsuspended", "setcash",
+    "adjustcash", "setunits", "clearbook", "resetperiod", "setstopped",    "privatetrade",
 };
-static_assert(kNames.size() == static_cast<std::size_t>(CommandKind::SetStopped) + 1);
+static_assert(kNames.size() == static_cast<std::size_t>(CommandKind::PrivateTrade) + 1);
 
 }  // namespace
 

@@ -35,6 +35,8 @@ enum class CommandKind : std::uint8_t {
     ResetPeriod,    // starts new volumes and VWAPs; the last price stays as reference. value:
                     // the period it starts (trial × 1000 + period), for the journal's readers
     SetStopped,     // value: 1 stops the market (a pause), 0 lets it go on
+    PrivateTrade,   // trader: the buyer; value: the seller's number; an off-market trade at price
+                    // and quantity that both traders agreed on
 };
 
 struct Command {

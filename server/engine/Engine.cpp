@@ -111,6 +111,8 @@ std::span<const Event> Engine::refuse(const Command& command, Refusal refusal)
 
 std::optional<Refusal> Engine::dispatch(const Command& c)
 {
+    if (c.kind == CommandKind::PrivateTrade)
+        return privateTrade(c);
     if (!isTraderOrder(c.kind))
         return administer(c);
     if (c.trader >= traderCount())
@@ -129,7 +131,7 @@ std::optional<Refusal> Engine::dispatch(const Command& c)
 
 // ---- Orders ------------------------------------------------------------
 
-std::optional<Refusal> Engine::checkTrading(const Command& c, OrderAction action) const
+std::optional<Refusal> Engine::checkTerms(const Command& c) const
 {
     const auto& spec = sec(c.security).spec;
     if (c.price <= 0)
@@ -144,6 +146,14 @@ std::optional<Refusal> Engine::checkTrading(const Command& c, OrderAction action
         return Refusal::MarketStopped;
     if (suspended_)
         return Refusal::TradingHalted;
+    return std::nullopt;
+}
+
+std::optional<Refusal> Engine::checkTrading(const Command& c, OrderAction action) const
+{
+    const auto& spec = sec(c.security).spec;
+    if (const auto refusal = checkTerms(c))
+        return refusal;
     if (phase_ == Phase::Call && !isQuote(c.kind))
         return Refusal::CallMarketQuotesOnly;
     if (phase_ == Phase::PostTrade && isMargin(c.kind))
@@ -322,14 +332,17 @@ void Engine::settle(SecurityNo s, Party buyer, Party seller, Price price, Qty qu
     sold.soldValue += amount;
 
     MarketStats& stats = security.stats;
-    const Tick tick = !stats.traded || price == stats.lastPrice ? Tick::Same
-        : price > stats.lastPrice                               ? Tick::Up
-                                                                : Tick::Down;
-    stats.traded = true;
-    stats.lastPrice = price;
-    stats.lastQuantity = quantity;
-    stats.volume += quantity;
-    stats.value += amount;
+    const bool offMarket = aggressor == Aggressor::Private;
+    const Tick tick = offMarket || !stats.traded || price == stats.lastPrice ? Tick::Same
+        : price > stats.lastPrice                                            ? Tick::Up
+                                                                             : Tick::Down;
+    if (!offMarket) {
+        stats.traded = true;
+        stats.lastPrice = price;
+        stats.lastQuantity = quantity;
+        stats.volume += quantity;
+        stats.value += amount;
+    }
 
     // Filled in place: a copy of a just-written event stalls on its stores.
     auto fill = [&](EventKind kind, Side side, TraderId trader, TraderId counterparty, double average) {

@@ -71,6 +71,10 @@ void Journal::prepare()
         " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insertTrader_ =
         std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO trader(session, id, name) VALUES(?, ?, ?)");
+    insertForecast_ = std::make_unique<Statement>(
+        db_,
+        "INSERT INTO forecast(session, at_ms, question, question_text, trial, period, trader, value)"
+        " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     savepoint_ = std::make_unique<Statement>(db_, "SAVEPOINT record");
     release_ = std::make_unique<Statement>(db_, "RELEASE record");
     rollback_ = std::make_unique<Statement>(db_, "ROLLBACK TO record");
@@ -153,6 +157,22 @@ void Journal::nameTrader(engine::TraderId trader, std::string_view name)
     begin();
     insertTrader_->bind(1, session_).bind(2, trader).bind(3, name).run();
     ++pending_;
+}
+
+void Journal::recordForecast(const ForecastEntry& forecast)
+{
+    begin();
+    insertForecast_->bind(1, session_)
+        .bind(2, nowMs())
+        .bind(3, forecast.question)
+        .bind(4, forecast.questionText)
+        .bind(5, forecast.trial)
+        .bind(6, forecast.period)
+        .bind(7, forecast.trader)
+        .bind(8, forecast.value)
+        .run();
+    if (++pending_ >= batchSize_)
+        flush();
 }
 
 void Journal::endSession()

@@ -11,6 +11,16 @@
 
 namespace orb::journal {
 
+// One trader's answer to a forecast question of the case.
+struct ForecastEntry {
+    int question = 0;  // its number in the case, from 1
+    std::string questionText;
+    int trial = 0;
+    int period = 0;
+    engine::TraderId trader = 0;
+    std::string value;  // the number as the trader gave it
+};
+
 // The market's journal: every command the engine accepted (orders, cancels
 // and the server's own changes) with the trades it made, appended to an
 // SQLite file, so a session's books and holdings can be rebuilt by
@@ -39,6 +49,9 @@ public:
     // then records nothing of the command: the market has moved past what
     // the journal can rebuild, so the server should stop trading.
     void record(const engine::Command& command, std::span<const engine::Event> events);
+    // Records a forecast; it is committed with the next flush. Throws
+    // JournalError.
+    void recordForecast(const ForecastEntry& forecast);
     // Gives a trader's name to readers of the journal.
     void nameTrader(engine::TraderId trader, std::string_view name);
     // Commits the pending records.
@@ -61,6 +74,7 @@ private:
     std::unique_ptr<Statement> insertCommand_;
     std::unique_ptr<Statement> insertTrade_;
     std::unique_ptr<Statement> insertTrader_;
+    std::unique_ptr<Statement> insertForecast_;
     std::unique_ptr<Statement> savepoint_;
     std::unique_ptr<Statement> release_;
     std::unique_ptr<Statement> rollback_;

@@ -9,6 +9,7 @@
 #include "server/market/MessageSink.h"
 #include "server/market/RobotTraders.h"
 #include "server/market/Scoreboard.h"
+#include "server/market/TraderChannels.h"
 #include "server/market/TraderRegistry.h"
 #include "server/market/TradingFloor.h"
 #include "server/market/TrialLedger.h"
@@ -104,6 +105,7 @@ private:
     journal::Journal* journal_ = nullptr;
     bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;
+    TraderChannels channels_;  // messaging, news, forecasts and private trades
 };
 
 }  // namespace orb::market

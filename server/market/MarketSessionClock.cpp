@@ -70,6 +70,7 @@ void MarketSession::runClock(const std::vector<ClockEvent>& events)
         case Kind::PeriodEnd: endPeriod(event); break;
         case Kind::CaseEnd: endCase(); break;
         }
+        channels_.onClock(event);
     }
 }
 

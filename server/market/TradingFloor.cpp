@@ -127,6 +127,8 @@ void TradingFloor::tell(std::span<const engine::Event> events)
         switch (e.kind) {
         case EventKind::Trade:
             marketAverage = e.average;
+            if (e.aggressor == engine::Aggressor::Private)
+                break;  // off the market: the market's last trade stays
             lastTick_[e.security - 1] = e.tick;
             sink_.broadcast("last", lastItems(e.security, e.price, e.quantity, e.average, e.volume, e.tick));
             break;

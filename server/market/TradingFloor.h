@@ -54,6 +54,9 @@ public:
     // refusal goes back to him as "error" with the reason.
     void order(engine::TraderId seat, engine::CommandKind kind, std::span<const std::string> items);
 
+    // False once the journal could not be written: nothing may trade.
+    bool recording() const { return !recordingFailed_; }
+
     // Sends what the turn changed and commits the journal.
     void publish();
 

@@ -2,6 +2,7 @@
 #include "tests/support/LoopbackPeer.h"
 
 #include <QDeadlineTimer>
+#include <QTest>
 
 namespace orb::test {
 
@@ -76,6 +77,28 @@ QByteArray LoopbackPeer::arrived()
 void LoopbackPeer::dropClient()
 {
     latest().abort();
+}
+
+ConnectedPeer::ConnectedPeer(MarketConnection& connection)
+    : sent_(&connection, &MarketConnection::frameSent)
+{
+    QVERIFY(market_.connect(connection.wsRazidi()));
+}
+
+QStringList ConnectedPeer::take()
+{
+    const int expected = static_cast<int>(sent_.count());
+    sent_.clear();
+    QStringList out;
+    for (const QByteArray& frame : market_.frames(expected).split('|')) {
+        if (frame.isEmpty())
+            continue;
+        QStringList fields = QString::fromLatin1(frame.mid(1)).split(QLatin1Char('#'));
+        fields.removeAt(1);   // the message number
+        fields.removeLast();  // after the last "#"
+        out << fields.join(QLatin1Char('#'));
+    }
+    return out;
 }
 
 }  // namespace orb::test

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "net/MarketConnection.h"
+
 #include <QByteArray>
+#include <QSignalSpy>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -47,6 +51,23 @@ private:
     QTcpServer server_;
     std::vector<QTcpSocket*> peers_;
     QByteArray buffer_;
+};
+
+// The market's end of a client's connection, linked at construction: what
+// the client sends is read back as "header#item1#item2#item3#item4" (the
+// message number left out, the items in wire form), waiting for as many
+// messages as the connection sent.
+class ConnectedPeer {
+public:
+    explicit ConnectedPeer(MarketConnection& connection);
+
+    // The messages sent since the last call, oldest first.
+    QStringList take();
+    LoopbackPeer& market() { return market_; }
+
+private:
+    LoopbackPeer market_;
+    QSignalSpy sent_;
 };
 
 }  // namespace orb::test

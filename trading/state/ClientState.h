@@ -4,6 +4,8 @@
 #include "charts/MarketValueSeries.h"
 #include "info/summary/SummaryDisplays.h"
 #include "info/summary/SummaryTable.h"
+#include "messaging/MessagingModel.h"
+#include "messaging/PrivateTradeModel.h"
 #include "trading/state/MarketClock.h"
 #include "trading/state/SecurityTable.h"
 #include "trading/state/TradeHistory.h"
@@ -93,7 +95,10 @@ struct ClientState {
     TradeHistory history;
     MarketValueSeries marketValue;
     SummaryTable summary;
-    SummaryDisplays summaryDisplays;  // summary and experiment windows' requests
+    SummaryDisplays summaryDisplays;   // summary and experiment windows' requests
+    MessagingModel messaging;          // the messaging window
+    PrivateTradeModel privateTrade;    // the private-trade window
+    bool mnuMessagingEnabled = false;  // the trading window's messaging menu entry
     DirtyMarks dirty;
 
     // Security s for a change the trading window must show; nullptr when

@@ -8,7 +8,9 @@
 #include "dispatch/Dispatcher.h"
 #include "dispatch/MessagePump.h"
 #include "info/LibraryDownloader.h"
+#include "info/ui/InfoWindows.h"
 #include "info/ui/SummaryWindows.h"
+#include "messaging/ui/MessagingWindows.h"
 #include "net/MarketConnection.h"
 #include "net/login/LoginController.h"
 #include "net/login/ui/frmRazidiLogin.h"
@@ -48,6 +50,8 @@ public:
     Prompter& prompter() { return prompter_; }
     GraphForms& graphForms() { return graphForms_; }
     SummaryWindows& summaryWindows() { return summaryWindows_; }
+    MessagingWindows& messagingWindows() { return messagingWindows_; }
+    InfoWindows& infoWindows() { return infoWindows_; }
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -56,7 +60,8 @@ public:
 private:
     void wireLogin();
     void wireSupportWindows();
-    // Once per change of the state: the charts and summaries take it up.
+    // Once per change of the state: the charts, summaries, messaging and
+    // information windows take it up.
     void reDrawSupportWindows();
     // "Show Support": the selected security's chart window.
     void showSupport();
@@ -76,6 +81,8 @@ private:
     GraphForms graphForms_;
     ChartFeed chartFeed_;
     SummaryWindows summaryWindows_;
+    MessagingWindows messagingWindows_;
+    InfoWindows infoWindows_;
 };
 
 }  // namespace orb
