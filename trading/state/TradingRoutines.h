@@ -23,10 +23,11 @@ void setMarketType(ClientState& state, const QString& marketType);
 
 // A new period for the charts: the market-value series and every
 // security's price series start empty for periodTime points, the securities'
-// series holding no more than chartPointBudget points in all (a very long
-// period over very many securities keeps its first points), so that the
-// period length a server sends cannot claim gigabytes.
-inline constexpr std::int64_t chartPointBudget = 4'000'000;
+// series holding no more than chartPointBudget points in all (28 MB: ten
+// securities keep a day of points each; a very long period over very many
+// securities keeps its first points), so that the period length a server
+// sends cannot claim gigabytes or seconds of work.
+inline constexpr std::int64_t chartPointBudget = 1'000'000;
 void resetCharts(ClientState& state);
 
 // A short notice on the error line, in the red of a refusal; it fades after
