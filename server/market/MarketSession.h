@@ -149,7 +149,7 @@ private:
     bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;
     std::function<void()> caseBegun_;
-    TraderChannels channels_;  // messaging, news, forecasts and private trades
+    TraderChannels channels_;                    // messaging, news, forecasts and private trades
     std::vector<std::optional<Money>> payoffs_;  // by security index: the controller's, for this period's end
     std::vector<PeriodResult> periodResults_;
 };
