@@ -17,7 +17,7 @@ namespace {
 // Incoming headers in the order they are tested. Headers are distinct, so a
 // hash lookup selects the same handler as testing them in turn.
 const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
-    {"tradeconfirm", &handlers::recognised},
+    {"tradeconfirm", &handlers::onTradeconfirm},
     {"msgbox", &handlers::onMsgbox},
     {"badpassword", &handlers::onBadpassword},
     {"logout", &handlers::onLogout},
@@ -37,8 +37,8 @@ const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
     {"actionsell", &handlers::onActionsell},
     {"buyvwap", &handlers::onBuyvwap},
     {"sellvwap", &handlers::onSellvwap},
-    {"htmlinfo", &handlers::recognised},
-    {"info", &handlers::recognised},
+    {"htmlinfo", &handlers::onHtmlinfo},
+    {"info", &handlers::onInfo},
     {"exit", &handlers::onExit},
     {"id", &handlers::onId},
     {"mktmak", &handlers::onMktmak},
@@ -73,20 +73,20 @@ const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
     {"rank", &handlers::onRank},
     {"error", &handlers::onError},
     {"testSend", &handlers::onTestSend},
-    {"messaging", &handlers::recognised},
-    {"frc_enable", &handlers::recognised},
-    {"frc_disable", &handlers::recognised},
-    {"frc_question", &handlers::recognised},
-    {"frc_stats", &handlers::recognised},
-    {"frc_hide", &handlers::recognised},
-    {"frc_clear", &handlers::recognised},
-    {"smstoyou", &handlers::recognised},
-    {"smsaccepted", &handlers::recognised},
-    {"messagingmsg", &handlers::recognised},
-    {"endmessaging", &handlers::recognised},
-    {"smsrejected", &handlers::recognised},
-    {"smslist", &handlers::recognised},
-    {"pvttradelist", &handlers::recognised},
+    {"messaging", &handlers::onMessaging},
+    {"frc_enable", &handlers::onForecast},
+    {"frc_disable", &handlers::onForecast},
+    {"frc_question", &handlers::onForecast},
+    {"frc_stats", &handlers::onForecast},
+    {"frc_hide", &handlers::onForecast},
+    {"frc_clear", &handlers::onForecast},
+    {"smstoyou", &handlers::onSmstoyou},
+    {"smsaccepted", &handlers::onSmsaccepted},
+    {"messagingmsg", &handlers::onMessagingmsg},
+    {"endmessaging", &handlers::onEndmessaging},
+    {"smsrejected", &handlers::onSmsrejected},
+    {"smslist", &handlers::onSmslist},
+    {"pvttradelist", &handlers::onPvttradelist},
     {"testGet", &handlers::onTestGet},
     {"transfer", &handlers::onTransfer},
     {"manualentry", &handlers::onManualentry},
@@ -98,9 +98,9 @@ const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
     {"exptheader", &handlers::onExptCell},
     {"exptsummary", &handlers::onExptCell},
     {"display1", &handlers::onDisplay1},
-    {"display2", &handlers::recognised},
-    {"label1", &handlers::recognised},
-    {"label2", &handlers::recognised},
+    {"display2", &handlers::onDisplay2},
+    {"label1", &handlers::onLabel1},
+    {"label2", &handlers::onLabel2},
     {"nperiod", &handlers::onNperiod},
     {"support_cash_new", &handlers::onSupportCash},
     {"support_security_new", &handlers::onSupportSecurity},
@@ -129,7 +129,7 @@ Dispatcher::Dispatcher(ClientState& state, MarketConnection& connection, Prompte
     : QObject(parent)
     , state_(state)
     , reporter_(reporter)
-    , context_{state, connection, prompter, locale, *this}
+    , context_{state, connection, prompter, locale, *this, nullptr}
 {
     handlers_.reserve(dispatchTable.size() * 2);
     for (const auto& [header, handler] : dispatchTable)

@@ -18,6 +18,7 @@ public:
     }
 
     const QString& header() const { return fields_.front(); }
+    const QStringList& fields() const { return fields_; }
     qsizetype size() const { return fields_.size(); }
     bool has(qsizetype i) const { return i < fields_.size(); }
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
-  libquantlib0-dev libcurl4-openssl-dev libsqlite3-dev clang-format
+  libquantlib0-dev libcurl4-openssl-dev libsqlite3-dev libxlsxwriter-dev clang-format
   python3-pyftpdlib libgtest-dev libbenchmark-dev xvfb xauth
   libreoffice-calc-nogui libreoffice-dev python3-uno)
 missing=()

@@ -9,7 +9,7 @@
 #include "excel/uno/CalcConnector.h"
 #include "tests/support/CalcProcess.h"
 #include "tests/support/CoreClient.h"
-#include "tests/support/WirePeer.h"
+#include "tests/support/LoopbackPeer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,7 +87,7 @@ void blockWrite(quint16 port)
 // The client linked to a fresh workbook of the test's Calc.
 struct LinkedCore {
     test::CoreClient c;
-    test::WirePeer peer{c.connection};
+    test::LoopbackPeer peer{c.connection};
     SheetLink link{c.state, c.connection, c.prompter, c.locale};
     QTemporaryDir files;
 

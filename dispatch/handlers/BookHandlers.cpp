@@ -3,6 +3,7 @@
 // market-data table, the security's row and record, the trading window's
 // book of the selected security, the chart series and the trade history).
 #include "common/numeric/NumberFormat.h"
+#include "automation/DemonHooks.h"
 #include "dispatch/handlers/HandlerSupport.h"
 #include "dispatch/handlers/Handlers.h"
 #include "excel/link/SheetExport.h"
@@ -136,6 +137,12 @@ void onBook(DispatchContext& ctx, const Message& m, const SideRules& rules)
     const BookLevel& best = book.front();
     data.cell(s, rules.bestColumn) = best.price;
     data.cell(s, rules.bestQtyColumn) = best.quantity;
+    if (ctx.demon) {
+        const MarketClock& clock = state.clock;
+        ctx.demon->writeBBO(clock.trial, clock.period, clock.timeRem, s, data.cell(s, MarketData::Bid),
+                            data.cell(s, MarketData::BidQty), data.cell(s, MarketData::Ask),
+                            data.cell(s, MarketData::AskQty));
+    }
     if (state.clock.timeRem > 0)
         (sec->record.prices.*rules.addBest)(safeSingle(best.price, ctx.locale), chartPoint(state));
     if (callPhase)
@@ -309,6 +316,8 @@ void onLast(DispatchContext& ctx, const Message& m)
     data.cell(s, MarketData::Vwap) = m.item(5);
     data.cell(s, MarketData::TotVolume) = m.itemOr(6);
     writeExcelMktData(state);
+    if (ctx.demon)
+        ctx.demon->writeLast(state.clock.trial, state.clock.period, state.clock.timeRem, s, price, m.item(4));
     sec->record.prices.addLast(safeSingle(price, ctx.locale), chartPoint(state));
 }
 

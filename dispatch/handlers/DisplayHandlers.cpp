@@ -2,6 +2,7 @@
 // Display options the server switches for the trading window and the charts.
 #include "common/numeric/classLocale.h"
 #include "dispatch/handlers/Handlers.h"
+#include "trading/selection/SelectedBook.h"
 #include "trading/state/ClientState.h"
 
 namespace orb::handlers {
@@ -35,6 +36,33 @@ void onDisplay1(DispatchContext& ctx, const Message& m)
     display.showGrade = grade;
     display.showGraphs = graphs;
     Q_EMIT ctx.dispatcher.showGraphsChanged(graphs);
+}
+
+void onDisplay2(DispatchContext& ctx, const Message& m)
+{
+    const bool traderIds = readBoolean(m.item(2), ctx.locale);
+    const bool hilo = readBoolean(m.item(3), ctx.locale);
+    ClientState& state = ctx.state;
+    state.display.showRazidiIDs = traderIds;
+    state.display.showHiLo = hilo;
+    // The selected security's book shows its trader IDs, or loses them, at once.
+    showSelectedBook(state, BookSide::Bid, ctx.locale);
+    showSelectedBook(state, BookSide::Ask, ctx.locale);
+}
+
+void onLabel1(DispatchContext& ctx, const Message& m)
+{
+    ScoringTitles titles = ctx.state.window.titles;
+    titles.cash = m.item(2);
+    titles.grade = m.item(3);
+    titles.payoff = m.item(4);
+    ctx.state.editWindow().titles = titles;
+    ctx.state.editHeader().payoff.caption = titles.payoff;
+}
+
+void onLabel2(DispatchContext& ctx, const Message& m)
+{
+    ctx.state.editWindow().titles.cumGrade = m.item(2);
 }
 
 }  // namespace orb::handlers

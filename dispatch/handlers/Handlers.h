@@ -75,6 +75,25 @@ void onClear(DispatchContext& ctx, const Message& m);
 
 // DisplayHandlers.cpp
 void onDisplay1(DispatchContext& ctx, const Message& m);
+void onDisplay2(DispatchContext& ctx, const Message& m);
+void onLabel1(DispatchContext& ctx, const Message& m);
+void onLabel2(DispatchContext& ctx, const Message& m);
+
+// InfoHandlers.cpp
+void onHtmlinfo(DispatchContext& ctx, const Message& m);
+void onInfo(DispatchContext& ctx, const Message& m);
+
+// MessagingHandlers.cpp
+void onTradeconfirm(DispatchContext& ctx, const Message& m);
+void onPvttradelist(DispatchContext& ctx, const Message& m);
+void onSmstoyou(DispatchContext& ctx, const Message& m);
+void onSmsaccepted(DispatchContext& ctx, const Message& m);
+void onSmsrejected(DispatchContext& ctx, const Message& m);
+void onMessagingmsg(DispatchContext& ctx, const Message& m);
+void onEndmessaging(DispatchContext& ctx, const Message& m);
+void onSmslist(DispatchContext& ctx, const Message& m);
+void onForecast(DispatchContext& ctx, const Message& m);  // the six "frc_" headers
+void onMessaging(DispatchContext& ctx, const Message& m);
 
 // SheetHandlers.cpp
 void onExlInfo(DispatchContext& ctx, const Message& m);

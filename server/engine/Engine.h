@@ -24,7 +24,7 @@ namespace orb::engine {
 // Budget: a bid or buy needs the cash for its full quantity at its limit
 // beyond what the trader's resting bids hold; an ask or sell needs the
 // units beyond those his resting asks offer. Only margin orders borrow or
-// sell short.
+// sell short. A private trade needs the same of its buyer and its seller.
 class Engine {
 public:
     // Throws std::invalid_argument for a configuration it cannot run.
@@ -102,6 +102,8 @@ private:
     Holding& holding(TraderId t, SecurityNo s) { return holdings_[std::size_t(t) * securities_.size() + s - 1]; }
 
     std::optional<Refusal> dispatch(const Command& c);
+    // Price and quantity within the security's bounds, the market open.
+    std::optional<Refusal> checkTerms(const Command& c) const;
     std::optional<Refusal> checkTrading(const Command& c, OrderAction action) const;
     std::optional<Refusal> placeOrder(const Command& c);
     std::optional<Refusal> clearOrders(const Command& c, Side side);
@@ -109,9 +111,11 @@ private:
     std::optional<Refusal> exercise(const Command& c);
     std::optional<Refusal> cashout(const Command& c);
     std::optional<Refusal> transfer(const Command& c);
+    std::optional<Refusal> privateTrade(const Command& c);
     std::optional<Refusal> administer(const Command& c);
     std::optional<Refusal> setPhase(std::int64_t value);
 
+    static Party restingParty(const RestingOrder& order) noexcept;
     Qty matchIncoming(SecurityNo s, const Command& c, Side side, Qty quantity);
     bool wouldRest(SecurityNo s, Side side, Price limit, Qty quantity) const;
     void rest(SecurityNo s, const Command& c, Side side, Qty quantity);

@@ -47,7 +47,9 @@ enum class EventKind : std::uint8_t {
     Refused,             // trader, command, refusal, limit
 };
 
-enum class Aggressor : std::uint8_t { Buyer, Seller, Auction };
+// Private: an off-market trade two traders agreed on; it leaves the
+// market's last price, volume and VWAP as they were.
+enum class Aggressor : std::uint8_t { Buyer, Seller, Auction, Private };
 
 // Direction of a trade's price from the one before it.
 enum class Tick : std::int8_t { Down = -1, Same = 0, Up = 1 };

@@ -44,6 +44,12 @@ bool permits(Permission permission, OrderAction action) noexcept
     return false;
 }
 
+bool permitsPrivateTrade(Permission permission, bool buying) noexcept
+{
+    return buying ? permits(permission, OrderAction::Buy) || permits(permission, OrderAction::Bid)
+                  : permits(permission, OrderAction::Sell) || permits(permission, OrderAction::Ask);
+}
+
 std::uint16_t bookMark(Permission permission) noexcept
 {
     if (permission == Permission::MarketMaker)

@@ -33,6 +33,10 @@ std::optional<Permission> permissionFromCode(int code) noexcept;
 
 bool permits(Permission permission, OrderAction action) noexcept;
 
+// A private trade buys (sells) off the book: a trader who may buy or bid
+// (sell or ask) the security may take that side of one.
+bool permitsPrivateTrade(Permission permission, bool buying) noexcept;
+
 // The mark a resting order carries in a market-maker security's book
 // (101 or 102), 0 for every other trader.
 std::uint16_t bookMark(Permission permission) noexcept;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/engine/Engine.h"
+#include "server/journal/ControlLog.h"
 #include "server/journal/Sqlite.h"
 
 #include <memory>
@@ -10,6 +11,16 @@
 #include <string_view>
 
 namespace orb::journal {
+
+// One trader's answer to a forecast question of the case.
+struct ForecastEntry {
+    int question = 0;  // its number in the case, from 1
+    std::string questionText;
+    int trial = 0;
+    int period = 0;
+    engine::TraderId trader = 0;
+    std::string value;  // the number as the trader gave it
+};
 
 // The market's journal: every command the engine accepted (orders, cancels
 // and the server's own changes) with the trades it made, appended to an
@@ -33,14 +44,21 @@ public:
     Journal& operator=(const Journal&) = delete;
 
     std::int64_t session() const noexcept { return session_; }
+    const std::string& path() const noexcept { return path_; }
 
     // Records a command with the events the engine gave for it; a refused
     // command changed nothing and is not recorded. Throws JournalError and
     // then records nothing of the command: the market has moved past what
     // the journal can rebuild, so the server should stop trading.
     void record(const engine::Command& command, std::span<const engine::Event> events);
+    // Records a forecast; it is committed with the next flush. Throws
+    // JournalError.
+    void recordForecast(const ForecastEntry& forecast);
     // Gives a trader's name to readers of the journal.
     void nameTrader(engine::TraderId trader, std::string_view name);
+    // Records a controller's command, or anyone's attempt at one, with its
+    // outcome. Throws JournalError.
+    void recordControl(const ControlRecord& record);
     // Commits the pending records.
     void flush();
     // Marks the session as played to its end, so it is not resumed.
@@ -51,6 +69,7 @@ private:
     void begin();
     void write(const engine::Command& command, std::span<const engine::Event> events);
 
+    std::string path_;
     Database db_;
     std::int64_t session_ = 0;
     std::int64_t commandSeq_ = 0;
@@ -61,6 +80,8 @@ private:
     std::unique_ptr<Statement> insertCommand_;
     std::unique_ptr<Statement> insertTrade_;
     std::unique_ptr<Statement> insertTrader_;
+    std::unique_ptr<Statement> insertForecast_;
+    std::unique_ptr<Statement> insertControl_;
     std::unique_ptr<Statement> savepoint_;
     std::unique_ptr<Statement> release_;
     std::unique_ptr<Statement> rollback_;

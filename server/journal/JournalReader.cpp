@@ -65,6 +65,29 @@ std::vector<TraderName> readTraderNames(const std::string& path, std::int64_t se
     return names;
 }
 
+std::vector<ForecastRecord> readForecasts(const std::string& path, std::int64_t session)
+{
+    Database db(path, Database::Open::ExistingOnly);
+    requireJournal(db, path);
+    Statement rows(db,
+                   "SELECT f.question, f.question_text, f.trial, f.period, f.trader, f.value, coalesce(n.name, '')"
+                   " FROM forecast f LEFT JOIN trader n ON n.session = f.session AND n.id = f.trader"
+                   " WHERE f.session = ? ORDER BY f.id");
+    rows.bind(1, session);
+    std::vector<ForecastRecord> forecasts;
+    while (rows.next()) {
+        ForecastRecord& r = forecasts.emplace_back();
+        r.forecast.question = static_cast<int>(rows.integer(0));
+        r.forecast.questionText = rows.text(1);
+        r.forecast.trial = static_cast<int>(rows.integer(2));
+        r.forecast.period = static_cast<int>(rows.integer(3));
+        r.forecast.trader = static_cast<engine::TraderId>(rows.integer(4));
+        r.forecast.value = rows.text(5);
+        r.traderName = rows.text(6);
+    }
+    return forecasts;
+}
+
 std::optional<engine::Command> lastCommand(const std::string& path, std::int64_t session, engine::CommandKind kind)
 {
     Database db(path, Database::Open::ExistingOnly);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/engine/Engine.h"
+#include "server/journal/Journal.h"
 #include "server/journal/Sqlite.h"
 
 #include <optional>
@@ -37,6 +38,11 @@ struct TradeRecord {
     engine::Aggressor aggressor = engine::Aggressor::Auction;
 };
 
+struct ForecastRecord {
+    ForecastEntry forecast;
+    std::string traderName;  // empty when the server named no one
+};
+
 struct ReplayResult {
     std::int64_t commands = 0;
     std::int64_t trades = 0;
@@ -46,6 +52,8 @@ struct ReplayResult {
 // throw JournalError.
 std::vector<SessionInfo> readSessions(const std::string& path);
 std::vector<TradeRecord> readTrades(const std::string& path, std::int64_t session);
+// The session's forecasts in the order they came.
+std::vector<ForecastRecord> readForecasts(const std::string& path, std::int64_t session);
 // The names the server gave its traders, by trader number.
 std::vector<TraderName> readTraderNames(const std::string& path, std::int64_t session);
 // The session's last accepted command of that kind, if any.

@@ -33,6 +33,11 @@ CREATE TABLE IF NOT EXISTS trade(
     quantity INTEGER NOT NULL, buyer INTEGER NOT NULL, seller INTEGER NOT NULL,
     aggressor TEXT NOT NULL,
     PRIMARY KEY(session, seq)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS control(
+    id INTEGER PRIMARY KEY,
+    session INTEGER NOT NULL, at_ms INTEGER NOT NULL,
+    sender TEXT NOT NULL, on_behalf_of TEXT NOT NULL, command TEXT NOT NULL,
+    items TEXT NOT NULL, outcome TEXT NOT NULL);
 CREATE VIEW IF NOT EXISTS trade_view AS
     SELECT t.session, t.seq,
            strftime('%Y-%m-%d %H:%M:%f', t.at_ms / 1000.0, 'unixepoch') AS at,
@@ -44,6 +49,19 @@ CREATE VIEW IF NOT EXISTS trade_view AS
     LEFT JOIN security s ON s.session = t.session AND s.number = t.security
     LEFT JOIN trader b ON b.session = t.session AND b.id = t.buyer
     LEFT JOIN trader v ON v.session = t.session AND v.id = t.seller;
+CREATE TABLE IF NOT EXISTS forecast(
+    id INTEGER PRIMARY KEY,
+    session INTEGER NOT NULL, at_ms INTEGER NOT NULL,
+    question INTEGER NOT NULL, question_text TEXT NOT NULL,
+    trial INTEGER NOT NULL, period INTEGER NOT NULL,
+    trader INTEGER NOT NULL, value TEXT NOT NULL);
+CREATE VIEW IF NOT EXISTS forecast_view AS
+    SELECT f.session, f.id,
+           strftime('%Y-%m-%d %H:%M:%f', f.at_ms / 1000.0, 'unixepoch') AS at,
+           f.trial, f.period, f.question, f.question_text,
+           coalesce(n.name, f.trader) AS trader, f.value
+    FROM forecast f
+    LEFT JOIN trader n ON n.session = f.session AND n.id = f.trader;
 )sql");
 }
 
@@ -53,13 +71,15 @@ std::string_view aggressorName(engine::Aggressor aggressor) noexcept
     case engine::Aggressor::Buyer: return "buyer";
     case engine::Aggressor::Seller: return "seller";
     case engine::Aggressor::Auction: return "auction";
+    case engine::Aggressor::Private: return "private";
     }
     return "auction";
 }
 
 std::optional<engine::Aggressor> aggressorFromName(std::string_view name) noexcept
 {
-    for (const auto a : {engine::Aggressor::Buyer, engine::Aggressor::Seller, engine::Aggressor::Auction}) {
+    for (const auto a : {engine::Aggressor::Buyer, engine::Aggressor::Seller, engine::Aggressor::Auction,
+                         engine::Aggressor::Private}) {
         if (aggressorName(a) == name)
             return a;
     }

@@ -9,9 +9,10 @@
 
 namespace orb::journal {
 
-// Tables session, session_end, security, trader, command and trade, and the view
-// trade_view that instructors query: one row per trade with its time,
-// security name, price in currency units and the traders' names.
+// Tables session, session_end, security, trader, command, trade and
+// forecast, and the views instructors query: trade_view, one row per trade
+// with its time, security name, price in currency units and the traders'
+// names; forecast_view, one row per forecast with its question and trader.
 void createSchema(Database& db);
 
 std::string_view aggressorName(engine::Aggressor aggressor) noexcept;

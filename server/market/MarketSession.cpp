@@ -56,6 +56,7 @@ MarketSession::MarketSession(const CaseDefinition& definition, MessageSink& sink
     , scores_(definition)
     , floor_(definition, sink)
     , robots_(definition)
+    , channels_(definition, clock_, sink, traders_, floor_)
 {
 }
 
@@ -63,6 +64,7 @@ void MarketSession::start(journal::Journal* journal)
 {
     journal_ = journal;
     floor_.attachJournal(journal);
+    channels_.attachJournal(journal);
     std::vector<engine::TraderId> seats;
     for (std::size_t i = 0; i < robots_.count(); ++i)
         seats.push_back(floor_.addSeat(RobotTraders::name(i), nullptr));
@@ -88,6 +90,7 @@ void MarketSession::resume(const std::string& journalPath, std::int64_t journalS
     }
     journal_ = journal;
     floor_.attachJournal(journal);
+    channels_.attachJournal(journal);
     // Nothing trades before the clock starts the period again.
     command(CommandKind::SetStopped, 1);
     std::vector<engine::TraderId> seats;
@@ -105,9 +108,12 @@ void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fi
     const std::string_view header = field(fields, 0);
     const auto route =
         std::find_if(std::begin(routes), std::end(routes), [header](const Route& r) { return r.header == header; });
-    if (route == std::end(routes))
-        return;
     Trader* trader = traders_.byConnection(from);
+    if (route == std::end(routes)) {
+        if (!routeControl(from, trader, fields) && trader)
+            channels_.onMessage(*trader, fields);
+        return;
+    }
     if (route->needsLogin && !trader)
         return;
     (this->*route->handler)(from, trader, fields);
@@ -126,6 +132,7 @@ void MarketSession::onTurnEnd()
 void MarketSession::tick()
 {
     const bool periodRunning = clock_.stage() == ClockStage::Period;
+    channels_.second();
     events_.clear();
     clock_.tick(events_);
     runClock(events_);
@@ -162,7 +169,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
         unbind(previous);
         sink_.close(previous);
     }
-    if (clock_.stage() == ClockStage::Idle) {
+    // The controller comes before his class: his login does not start the case.
+    if (clock_.stage() == ClockStage::Idle && !trader.controller) {
         events_.clear();
         clock_.begin(events_);
         runClock(events_);
@@ -172,6 +180,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     floor_.publish();
     sink_.send(from, "id", {connectionTime_(), wireInt(trader.number)});
     sendState(from, trader);
+    if (trader.controller)
+        sink_.send(from, "pRazidi", {});
     traders_.bind(trader, from);
     sink_.addListener(from);
 }
@@ -234,11 +244,13 @@ void MarketSession::unbind(ConnectionId connection)
 
 void MarketSession::sendState(ConnectionId to, const Trader& trader)
 {
+    channels_.sendDisplay(to);
     sendCaseSetup(sink_, to, case_, trader);
     sendClockState(sink_, to, case_, clock_);
     floor_.sendMarket(to, trader.seat);
     if (const ScoreReport* report = scores_.report(trader))
         sendScores(sink_, to, *report, report->trial == clock_.trial());
+    channels_.greet(to, trader);
 }
 
 }  // namespace orb::market

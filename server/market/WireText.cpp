@@ -23,19 +23,24 @@ std::string wireMoney(Money amount)
     return wire::encodeNumber(moneyText(amount), kSeparator);
 }
 
-std::string wireRate(double value)
+std::string decimalText(double value, int decimals)
 {
     if (!std::isfinite(value))
         value = 0;
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 8);
+    char digits[400];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
     std::string text(digits, result.ptr);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    if (text == "-0")
-        text = "0";
-    return wire::encodeNumber(text, kSeparator);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string wireRate(double value)
+{
+    return wire::encodeNumber(decimalText(value, 8), kSeparator);
 }
 
 std::string wireAverage(double value)

@@ -17,6 +17,9 @@ using Items = std::vector<std::string>;
 // "'" as the decimal mark ("^12'5"). Texts go out as they are.
 std::string wireInt(std::int64_t value);
 std::string wireMoney(Money amount);
+// Plain text of a number with up to `decimals` decimals, without trailing
+// zeros ("2.5", "-3", "0").
+std::string decimalText(double value, int decimals);
 // A rate or other fraction, with up to eight decimals.
 std::string wireRate(double value);
 // An average price, to the five decimals of a price.

@@ -2,15 +2,8 @@
 // Two traders on two clients trade with each other through the real server:
 // by button, by hand signal and by a market maker's book double-click. Both
 // windows and the server's journal must agree.
-#include "tests/e2e/LogIn.h"
-#include "tests/support/MarketServerProcess.h"
-#include "tests/support/ScriptedPrompter.h"
-#include "trading/ui/ClientSession.h"
+#include "tests/e2e/E2eTrader.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QProcess>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,78 +25,11 @@ const char* pitCase = R"({
   "endowments": {"cash": 1000, "units": {"Widget": 10, "Maker": 10}}
 })";
 
-struct Trader {
-    test::ScriptedPrompter prompter;
-    ClientSession session{prompter, [](int) {}, QLocale::c()};
-
-    explicit Trader(const test::MarketServerProcess& server, const QString& name)
-    {
-        test::logIn(session, server, name);
-    }
-    template<typename W = QWidget>
-    W* control(const QString& name)
-    {
-        return session.tradingWindow().findChild<W*>(name);
-    }
-    QString text(const QString& name)
-    {
-        auto* label = control<QLabel>(name);
-        return label ? label->text() : QString();
-    }
-    bool ready()
-    {
-        return session.tradingWindow().isVisible() && text(QStringLiteral("lblName_2")) == QLatin1String("Maker")
-            && !session.state().flags.marketPaused && session.state().window.frame1Enabled;
-    }
-    void select(int security)
-    {
-        QTest::mouseClick(control(QStringLiteral("lblName_%1").arg(security)), Qt::LeftButton);
-    }
-    void order(const QString& button, const QString& price, const QString& quantity)
-    {
-        // Typed, as a trader would.
-        for (const auto& [box, text] :
-             {std::pair{QStringLiteral("txtPrice"), price}, std::pair{QStringLiteral("txtQty"), quantity}}) {
-            auto* edit = control<QLineEdit>(box);
-            edit->selectAll();
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, text);
-        }
-        control<QPushButton>(button)->click();
-    }
-    double cash() { return text(QStringLiteral("lblCash")).section(QStringLiteral(": "), 1).toDouble(); }
-    int units(int security) { return text(QStringLiteral("lblUnit_%1").arg(security)).toInt(); }
-    QString historyDump()
-    {
-        auto* grid = control<QTableWidget>(QStringLiteral("grdHistory"));
-        QStringList rows;
-        for (int r = 0; grid && r < 5 && r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->columnCount(); ++c)
-                cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
-            rows << cells.join(',');
-        }
-        return rows.join(" | ");
-    }
-    int historyRows()
-    {
-        auto* grid = control<QTableWidget>(QStringLiteral("grdHistory"));
-        int rows = 0;
-        for (int r = 0; grid && r < grid->rowCount(); ++r)
-            rows += grid->item(r, 0) && !grid->item(r, 0)->text().isEmpty();
-        return rows;
-    }
-};
-
 // The journal's trades as "security,price,quantity,buyer,seller" lines.
-QStringList journalTrades(const QString& journal)
+QStringList journalTrades(const test::MarketServerProcess& server)
 {
-    QProcess listing;
-    listing.start(test::MarketServerProcess::binaryPath(), {QStringLiteral("--trades"), journal});
-    if (!listing.waitForFinished(10000))
-        return {QStringLiteral("<no listing>")};
     QStringList out;
-    const QStringList lines = QString::fromUtf8(listing.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(server.tradeListing()).split('\n', Qt::SkipEmptyParts);
     for (int i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(',');
         if (f.size() >= 8)
@@ -129,8 +55,8 @@ private Q_SLOTS:
 
         test::MarketServerProcess server;
         QVERIFY2(server.start(caseFile, 1000), qPrintable(server.errorString()));
-        Trader alice(server, QStringLiteral("alice"));
-        Trader bob(server, QStringLiteral("bob"));
+        test::Trader alice(server, QStringLiteral("alice"));
+        test::Trader bob(server, QStringLiteral("bob"));
         QTRY_VERIFY_WITH_TIMEOUT(alice.ready() && bob.ready(), 10000);
         QCOMPARE(alice.units(1), 10);
 
@@ -186,7 +112,7 @@ private Q_SLOTS:
 
         QVERIFY(server.stop());
         const QStringList expected = {"Widget,10,2,alice,bob", "Widget,11,1,bob,alice", "Maker,9,3,alice,bob"};
-        QCOMPARE(journalTrades(server.journalPath()), expected);
+        QCOMPARE(journalTrades(server), expected);
         QVERIFY(alice.prompter.asked().empty());
         QVERIFY(bob.prompter.asked().empty());
     }

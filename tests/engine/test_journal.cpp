@@ -57,6 +57,8 @@ void playSession(Engine& engine, std::size_t moves, Sink&& sink)
             sink(c);
         if (i == moves / 2)
             sink(Command{CommandKind::MarginBuy, 0, 1, px(15), 3, 0});
+        if (i == moves / 3)
+            sink(Command{CommandKind::PrivateTrade, 2, 2, px(10), 5, 3});
     }
 }
 
@@ -209,6 +211,32 @@ TEST_F(JournalTest, TradesCarryTheTradersNames)
     EXPECT_EQ(trades[0].quantity, 2);
     EXPECT_EQ(trades[0].aggressor, Aggressor::Buyer);
     EXPECT_TRUE(journal::readTrades(path_, log.session() + 1).empty());
+}
+
+TEST_F(JournalTest, PrivateTradesAndForecastsAreReadBack)
+{
+    Market m(securities(1), 2);
+    Journal log(path_, "Private", m.engine);
+    log.nameTrader(1, "bob");
+    const Command deal{CommandKind::PrivateTrade, 0, 1, px(9.5), 4, 1};
+    log.record(deal, m.ok(deal));
+    log.recordForecast({2, "Last price?", 1, 3, 1, "12.5"});
+    log.recordForecast({2, "Last price?", 1, 3, 0, "-1e3"});
+    log.flush();
+
+    const auto trades = journal::readTrades(path_, log.session());
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0].aggressor, Aggressor::Private);
+    EXPECT_EQ(trades[0].sellerName, "bob");
+    const auto forecasts = journal::readForecasts(path_, log.session());
+    ASSERT_EQ(forecasts.size(), 2u);
+    EXPECT_EQ(forecasts[0].forecast.question, 2);
+    EXPECT_EQ(forecasts[0].forecast.questionText, "Last price?");
+    EXPECT_EQ(forecasts[0].forecast.period, 3);
+    EXPECT_EQ(forecasts[0].forecast.value, "12.5");
+    EXPECT_EQ(forecasts[0].traderName, "bob");
+    EXPECT_EQ(forecasts[1].forecast.value, "-1e3");
+    EXPECT_EQ(forecasts[1].traderName, "");
 }
 
 TEST_F(JournalTest, ReplayOnlyIntoAFreshEngineOfTheSameCase)

@@ -4,7 +4,7 @@
 #include "excel/link/SheetLink.h"
 #include "excel/memory/MemorySpreadsheet.h"
 #include "tests/support/CoreClient.h"
-#include "tests/support/WirePeer.h"
+#include "tests/support/LoopbackPeer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,7 +19,7 @@ namespace orb::test {
 // person at Calc would act) and waits, letting this thread answer.
 struct SheetFixture {
     CoreClient c;
-    WirePeer peer{c.connection};
+    LoopbackPeer peer{c.connection};
     SheetLink link{c.state, c.connection, c.prompter, c.locale};
     sheet::MemorySpreadsheet calc{QStringLiteral("Calc at 127.0.0.1:2002")};
     bool calcReachable = true;

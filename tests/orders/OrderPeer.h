@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "tests/support/WirePeer.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/trading/TradingClient.h"
 
 namespace orb::test {
 
-// The market's end of the trading window's loopback connection.
-class Peer : public WirePeer {
+// The market's end of the trading window's connection.
+class Peer : public LoopbackPeer {
 public:
     explicit Peer(Client& client)
-        : WirePeer(client.session.connection())
+        : LoopbackPeer(client.session.connection())
     {
     }
 };

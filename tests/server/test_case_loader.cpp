@@ -22,7 +22,7 @@ CaseDefinition loadShipped(const char* name)
 
 TEST(CaseLoader, ShippedCasesLoad)
 {
-    for (const char* name : {"demo.json", "five.json", "robots.json"}) {
+    for (const char* name : {"demo.json", "five.json", "robots.json", "classroom.json"}) {
         const CaseLoadResult result = loadCaseFile(shippedCase(name));
         EXPECT_TRUE(result.definition) << name << ": " << result.error;
     }
@@ -30,6 +30,12 @@ TEST(CaseLoader, ShippedCasesLoad)
     EXPECT_EQ(loadShipped("demo.json").robots.count, 4);
     EXPECT_EQ(loadShipped("five.json").robots.count, 0);
     EXPECT_EQ(loadShipped("robots.json").robots.count, 40);
+    const CaseDefinition classroom = loadShipped("classroom.json");
+    EXPECT_FALSE(classroom.autoMode);
+    const RosterEntry* instructor = classroom.roster.find("instructor");
+    ASSERT_TRUE(instructor);
+    EXPECT_EQ(instructor->role, Role::Controller);
+    EXPECT_EQ(instructor->password, "teach42");
 }
 
 TEST(CaseLoader, FiveSecurityCaseResolvesPerTraderAndPerGroupRules)
@@ -82,6 +88,54 @@ TEST(CaseLoader, DividendsAreFixedPerPeriodOrDrawnReproducibly)
         seen.insert(d);
     }
     EXPECT_GT(seen.size(), 1u);
+}
+
+TEST(CaseLoader, DemoCaseTellsItsTradersEverything)
+{
+    const CaseDefinition c = loadShipped("demo.json");
+    const CaseInformation& info = c.information;
+    EXPECT_EQ(info.messaging, MessagingMode::Named);
+    ASSERT_EQ(info.news.size(), 3u);
+    for (int period = 1; period <= 3; ++period) {
+        const NewsItem& item = info.news[static_cast<std::size_t>(period - 1)];
+        EXPECT_EQ(item.period, period);
+        EXPECT_EQ(item.trial, 0);  // every trial
+        EXPECT_EQ(item.security, 1u);
+        EXPECT_FALSE(item.html.empty());
+    }
+    EXPECT_TRUE(info.htmlNews());
+    ASSERT_EQ(info.forecasts.size(), 1u);
+    EXPECT_EQ(info.forecasts[0].trial, 1);
+    EXPECT_EQ(info.forecasts[0].period, 1);
+    EXPECT_TRUE(info.display.traderIds);
+    EXPECT_TRUE(info.display.graphs);
+    EXPECT_EQ(info.labels.cumulative, "Cum Grade");
+    EXPECT_TRUE(c.securities[0].privateTrade);
+}
+
+TEST(CaseLoader, InformationMembersAreReadWhole)
+{
+    const CaseLoadResult result = parseCase(R"({"name": "x", "periodSeconds": 10, "periods": 2,
+        "securities": [{"name": "A"}, {"name": "B"}], "messaging": "anonymous",
+        "news": [{"period": 2, "at": 0, "security": "b", "time": "9:00", "headline": "Rain"}],
+        "forecasts": [{"at": 3, "question": "Price?", "seconds": 4}],
+        "display": {"payoff": false, "hilo": false},
+        "labels": {"cash": "Money", "cumulative": "Total"}})");
+    ASSERT_TRUE(result.definition) << result.error;
+    const CaseInformation& info = result.definition->information;
+    EXPECT_EQ(info.messaging, MessagingMode::Anonymous);
+    ASSERT_EQ(info.news.size(), 1u);
+    EXPECT_EQ(info.news[0].security, 2u);
+    EXPECT_EQ(info.news[0].time, "9:00");
+    EXPECT_FALSE(info.htmlNews());
+    EXPECT_EQ(info.forecasts.at(0).seconds, 4);
+    EXPECT_EQ(info.forecasts[0].period, 0);
+    EXPECT_FALSE(info.display.payoff);
+    EXPECT_TRUE(info.display.grade);
+    EXPECT_FALSE(info.display.hilo);
+    EXPECT_EQ(info.labels.cash, "Money");
+    EXPECT_EQ(info.labels.grade, "Grade");
+    EXPECT_EQ(info.labels.cumulative, "Total");
 }
 
 TEST(CaseLoader, MissingFileNamesTheFile)
@@ -170,7 +224,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown action", "{" BASE SEC R"(, "events": [{"at": 5, "action": "halt", "seconds": 2}]})",
                 "events[0].action: must be one of \"suspend\", \"pause\""},
         BadCase{"reset choice", "{" BASE R"("resetEach": "week", )" SEC "}",
-                "resetEach: must be one of \"trial\", \"period\""}),
+                "resetEach: must be one of \"trial\", \"period\""},
+        BadCase{"messaging choice", "{" BASE SEC R"(, "messaging": "Yes"})",
+                "messaging: must be one of \"no\", \"yes\", \"anonymous\""},
+        BadCase{"misspelt news member", "{" BASE SEC R"(, "news": [{"at": 1, "security": "A", "headline": "h",
+                 "htlm": "<p>x</p>"}]})",
+                "news[0]: unknown member \"htlm\""},
+        BadCase{"news of no security", "{" BASE SEC R"(, "news": [{"at": 1, "security": "Z", "headline": "h"}]})",
+                "news[0].security: names no security"},
+        BadCase{"news after the period", "{" BASE SEC R"(, "news": [{"at": 10, "security": "A", "headline": "h"}]})",
+                "news[0].at: must be a whole number from 0 to 9"},
+        BadCase{"news separator", "{" BASE SEC R"(, "news": [{"at": 1, "security": "A", "headline": "h",
+                 "html": "<p>a<orbpb>b</p>"}]})",
+                "news[0].html: must not contain <ORBDELIM> or <ORBPB>"},
+        BadCase{"html colour code", "{" BASE SEC R"(, "news": [{"at": 1, "security": "A", "headline": "h",
+                 "html": "<font color='#f00'>x</font>"}]})",
+                "news[0].html: must not contain !, | or #"},
+        BadCase{"headline of two lines", "{" BASE SEC R"(, "news": [{"at": 1, "security": "A", "headline": "a\nb"}]})",
+                "news[0].headline: must not contain control characters"},
+        BadCase{"forecast in no period", "{" BASE SEC R"(, "forecasts": [{"period": 2, "at": 1, "question": "q"}]})",
+                "forecasts[0].period: must be a whole number from 1 to 1"},
+        BadCase{"empty question", "{" BASE SEC R"(, "forecasts": [{"at": 1, "question": ""}]})",
+                "forecasts[0].question: must be 1 to 200 characters"},
+        BadCase{"misspelt display flag", "{" BASE SEC R"(, "display": {"traderIDs": true}})",
+                "display: unknown member \"traderIDs\""},
+        BadCase{"display flag not a flag", "{" BASE SEC R"(, "display": {"graphs": "no"}})",
+                "display.graphs: must be true or false"},
+        BadCase{"label too long", "{" BASE SEC R"(, "labels": {"cash": "Cash in the bank account"}})",
+                "labels.cash: must be 1 to 16 characters"},
+        BadCase{"controller without a password",
+                "{" BASE R"("roster": {"traders": [{"name": "boss", "role": "controller"}]}, )" SEC "}",
+                "roster.traders[0].password: a controller needs a password"},
+        BadCase{"role choice", "{" BASE R"("roster": {"traders": [{"name": "boss", "role": "admin"}]}, )" SEC "}",
+                "roster.traders[0].role: must be one of \"trader\", \"controller\""},
+        BadCase{"misspelt role", "{" BASE R"("roster": {"traders": [{"name": "boss", "rol": "controller"}]}, )" SEC "}",
+                "unknown member \"rol\""},
+        BadCase{"automatic mode flag", "{" BASE R"("autoMode": "off", )" SEC "}", "autoMode: must be true or false"},
+        BadCase{"payoff wait too long", "{" BASE R"("payoffWaitSeconds": 3600, )" SEC "}", "payoffWaitSeconds: "}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.what))

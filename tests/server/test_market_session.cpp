@@ -110,11 +110,11 @@ TEST_F(SessionTest, LoginGetsTraderNumberAndTheWholeState)
 {
     login(1, "ann");
     const std::vector<std::string> expected = {
-        "id",         "casename",    "nstock",        "name",   "maxq",        "mktmak",   "allowprivate",
-        "transfer",   "cashout",     "margin",        "name",   "maxq",        "mktmak",   "allowprivate",
-        "eurooption", "transfer",    "cashout",       "margin", "handsignals", "riskfree", "int rate",
-        "nperiod",    "periodtrial", "doubleauction", "start",  "time",        "bid",      "ask",
-        "bid",        "ask",         "cash",          "endow",  "endow"};
+        "id",       "display1",     "display2",     "label1",        "label2",  "casename", "nstock",      "name",
+        "maxq",     "mktmak",       "allowprivate", "transfer",      "cashout", "margin",   "name",        "maxq",
+        "mktmak",   "allowprivate", "eurooption",   "transfer",      "cashout", "margin",   "handsignals", "riskfree",
+        "int rate", "nperiod",      "periodtrial",  "doubleauction", "start",   "time",     "bid",         "ask",
+        "bid",      "ask",          "cash",         "endow",         "endow",   "messaging"};
     EXPECT_EQ(sink.headers(1), expected);
     EXPECT_EQ(sink.last(1, "id"), (Items{"T", "^1"}));
     EXPECT_EQ(sink.last(1, "nstock"), (Items{"^2"}));

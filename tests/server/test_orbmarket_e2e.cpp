@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The real orbmarket binary, driven over loopback as a client would.
-#include "net/wire/FrameCutter.h"
+#include "tests/server/WireClient.h"
 #include "tests/support/MarketServerProcess.h"
 
-#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,64 +10,9 @@
 #include <memory>
 
 using orb::test::MarketServerProcess;
+using orb::test::WireClient;
 
 namespace {
-
-// A raw protocol client: sends frames, collects payloads.
-class WireClient {
-public:
-    explicit WireClient(quint16 port)
-    {
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
-            const QByteArray bytes = socket.readAll();
-            cutter.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                        [this](std::string_view payload) { received.push_back(withoutNumber(payload)); });
-        });
-    }
-    bool login(const QByteArray& name, const QByteArray& password)
-    {
-        if (!socket.waitForConnected(5000))
-            return false;
-        return send("name#1#" + name + "#" + password + "#v8.5##");
-    }
-    // One frame: payload as a client writes it, numbers encoded.
-    bool send(const QByteArray& payload)
-    {
-        socket.write("!" + payload + "|");
-        return socket.flush() || socket.bytesToWrite() == 0;
-    }
-    // Waits for a payload starting with prefix; true when it came.
-    bool waitFor(const std::string& prefix, int timeoutMs = 10000)
-    {
-        return QTest::qWaitFor([&] { return find(prefix) != nullptr; }, timeoutMs);
-    }
-    // The first payload that, without its message number, starts with
-    // prefix ("id#^1" matches "id#7#^1"); null when none came.
-    const std::string* find(const std::string& prefix) const
-    {
-        for (const std::string& p : received) {
-            if (p.starts_with(prefix))
-                return &p;
-        }
-        return nullptr;
-    }
-
-    QTcpSocket socket;
-    orb::wire::FrameCutter cutter;
-    std::vector<std::string> received;  // payloads without their message numbers
-
-private:
-    static std::string withoutNumber(std::string_view payload)
-    {
-        const auto first = payload.find('#');
-        const auto second = payload.find('#', first + 1);
-        std::string text(payload.substr(0, first));
-        if (second != std::string_view::npos)
-            text += payload.substr(second);
-        return text;
-    }
-};
 
 // One long period: two traders, one security.
 constexpr char kTradeCase[] = R"({
@@ -101,16 +45,6 @@ private:
             file.write(json);
         return path;
     }
-    // What orbmarket --trades prints for a journal.
-    static QByteArray tradesOf(const QString& journal)
-    {
-        QProcess listing;
-        listing.start(MarketServerProcess::binaryPath(), {QStringLiteral("--trades"), journal});
-        if (!listing.waitForFinished(10000) || listing.exitCode() != 0)
-            return "failed: " + listing.readAllStandardError();
-        return listing.readAllStandardOutput();
-    }
-
 private Q_SLOTS:
     void twoClientsTradeAndTheJournalAgrees()
     {
@@ -142,7 +76,7 @@ private Q_SLOTS:
 
         // The journal holds what the traders were told, even after a crash.
         server.kill();
-        const QByteArray trades = tradesOf(server.journalPath());
+        const QByteArray trades = server.tradeListing();
         const QList<QByteArray> rows = trades.trimmed().split('\n');
         QVERIFY2(rows.size() == 2, trades.constData());
         QCOMPARE(rows[0], QByteArray("session,seq,time,security,price,quantity,buyer,seller,aggressor"));

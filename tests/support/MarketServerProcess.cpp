@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace orb::test {
@@ -39,6 +40,15 @@ QString MarketServerProcess::journalPath() const
     return journalDir_.filePath(QStringLiteral("journal.sqlite"));
 }
 
+QByteArray MarketServerProcess::tradeListing() const
+{
+    QProcess listing;
+    listing.start(binaryPath(), {QStringLiteral("--trades"), journalPath()});
+    if (!listing.waitForFinished(10000) || listing.exitCode() != 0)
+        return "failed: " + listing.readAllStandardError();
+    return listing.readAllStandardOutput();
+}
+
 bool MarketServerProcess::start(const QString& caseFile, int tickMs, quint16 port, int timeoutMs)
 {
     kill();
@@ -71,6 +81,18 @@ bool MarketServerProcess::start(const QString& caseFile, int tickMs, quint16 por
     error_ = QStringLiteral("orbmarket did not report its port: ") + QString::fromLocal8Bit(standardError());
     kill();
     return false;
+}
+
+bool MarketServerProcess::startCase(const QByteArray& caseJson, int tickMs)
+{
+    const QString path = journalDir_.filePath(QStringLiteral("case.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(caseJson) != caseJson.size()) {
+        error_ = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    file.close();
+    return start(path, tickMs);
 }
 
 bool MarketServerProcess::stop(int timeoutMs)

@@ -23,6 +23,8 @@ public:
     // a free port; pass the previous port() to start a server again where
     // clients expect it. False, with errorString(), when it does not start.
     bool start(const QString& caseFile, int tickMs = 1000, quint16 port = 0, int timeoutMs = 10000);
+    // The same with the case given as its JSON text.
+    bool startCase(const QByteArray& caseJson, int tickMs = 1000);
     // SIGTERM, then waits: true when the server exited with code 0. A
     // server that does not stop in time is killed and false is returned.
     bool stop(int timeoutMs = 5000);
@@ -31,6 +33,9 @@ public:
 
     // The SQLite journal of this server's orders and trades.
     QString journalPath() const;
+    // What orbmarket --trades prints for the journal: a CSV header line and
+    // one line per trade; "failed: " and the error when it cannot.
+    QByteArray tradeListing() const;
 
     bool isRunning() const { return process_.state() != QProcess::NotRunning; }
     QString host() const { return QStringLiteral("127.0.0.1"); }

@@ -5,6 +5,8 @@
 #include "excel/link/SheetOutbox.h"
 #include "info/summary/SummaryDisplays.h"
 #include "info/summary/SummaryTable.h"
+#include "messaging/MessagingModel.h"
+#include "messaging/PrivateTradeModel.h"
 #include "trading/state/MarketClock.h"
 #include "trading/state/SecurityTable.h"
 #include "trading/state/TradeHistory.h"
@@ -94,7 +96,10 @@ struct ClientState {
     TradeHistory history;
     MarketValueSeries marketValue;
     SummaryTable summary;
-    SummaryDisplays summaryDisplays;  // summary and experiment windows' requests
+    SummaryDisplays summaryDisplays;   // summary and experiment windows' requests
+    MessagingModel messaging;          // the messaging window
+    PrivateTradeModel privateTrade;    // the private-trade window
+    bool mnuMessagingEnabled = false;  // the trading window's messaging menu entry
     DirtyMarks dirty;
     SheetOutbox sheet;  // what the linked workbook is due
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace orb {
@@ -25,6 +26,10 @@ struct SecurityRecord {
     QString permission;
     QString strHTMLInfo;
     QString strHTMLHeadline;
+    // Bumped with each news text, so an open information window shows the
+    // new one; set when the news is to be shown at once.
+    std::uint64_t newsRevision = 0;
+    bool newsShowRequested = false;
     float myBuyVWAP = 0;
     float mySellVWAP = 0;
     float mktVWAP = 0;

@@ -13,7 +13,8 @@
 
 namespace orb {
 
-ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings)
+ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings,
+                             SheetChooser::Connect spreadsheet)
     : prompter_(prompter)
     , locale_(locale)
     , reporter_(prompter, downloader_)
@@ -34,8 +35,17 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
           state_.marketValue, state_.session.tradingName, locale_)
     , chartFeed_(state_, graphForms_)
     , summaryWindows_(locale_, tradingWindow_.get(), reporter_)
+    , messagingWindows_(state_, connection_, prompter, locale_,
+                        [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
+    if (!spreadsheet)
+        spreadsheet = [] {
+            return sheet::SheetResult<std::shared_ptr<sheet::SpreadsheetApp>>(
+                sheet::Refusal{QStringLiteral("no spreadsheet program can be reached from this client")});
+        };
+    programTrader_ = std::make_unique<ProgramTraderWindows>(state_, connection_, dispatcher_, pump_, prompter, locale_,
+                                                            *tradingWindow_, std::move(spreadsheet));
     wireLogin();
     wireSupportWindows();
     wireSheetLink();
@@ -85,6 +95,11 @@ void ClientSession::wireSupportWindows()
     installSupportMenu(*trading->menuBar(), calculators_,
                        {[this] { showSupport(); }, [this] { bringUp(graphForms_.mktValue()); },
                         [this] { bringUp(summaryWindows_.summary()); }});
+    messagingWindows_.installMenu(*trading->menuBar());
+    QObject::connect(trading, &frmRazidi::privateTradeWanted, trading,
+                     [this](const PrivateTradeSetup& setup) { messagingWindows_.preparePrivateTrade(setup); });
+    QObject::connect(trading, &frmRazidi::infoWindowWanted, trading,
+                     [this](int security) { infoWindows_.show(state_, security); });
 }
 
 void ClientSession::reDrawSupportWindows()
@@ -96,6 +111,8 @@ void ClientSession::reDrawSupportWindows()
     for (int s = 1; s <= n; ++s)
         names.push_back(state_.securities.at(s)->row.name.caption);
     summaryWindows_.refresh(state_.summaryDisplays, state_.summary, names);
+    messagingWindows_.refresh();
+    infoWindows_.refresh(state_);
 }
 
 void ClientSession::showChartWindow(int security)

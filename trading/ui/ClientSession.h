@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "automation/ui/ProgramTraderWindows.h"
 #include "calc/ui/CalculatorWindows.h"
 #include "charts/ui/GraphForms.h"
 #include "common/ErrorReport.h"
@@ -9,7 +10,9 @@
 #include "dispatch/MessagePump.h"
 #include "excel/link/SheetLink.h"
 #include "info/LibraryDownloader.h"
+#include "info/ui/InfoWindows.h"
 #include "info/ui/SummaryWindows.h"
+#include "messaging/ui/MessagingWindows.h"
 #include "net/MarketConnection.h"
 #include "net/login/LoginController.h"
 #include "net/login/ui/frmRazidiLogin.h"
@@ -35,8 +38,10 @@ public:
     using QuitCallback = LoginController::QuitCallback;
 
     // quit ends the program (empty: leave the application's event loop).
+    // spreadsheet reaches the running spreadsheet program for the program
+    // trader (empty: none can be reached).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
-                           LoginSettings loginSettings = {});
+                           LoginSettings loginSettings = {}, SheetChooser::Connect spreadsheet = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }
@@ -49,12 +54,15 @@ public:
     Prompter& prompter() { return prompter_; }
     GraphForms& graphForms() { return graphForms_; }
     SummaryWindows& summaryWindows() { return summaryWindows_; }
+    MessagingWindows& messagingWindows() { return messagingWindows_; }
+    InfoWindows& infoWindows() { return infoWindows_; }
     SheetLink& sheetLink() { return sheetLink_; }
 
     // Once the trader is logged in, links the sheets "Market Data" and
     // "History" of this workbook (opened or created in Calc), as if chosen
     // in the link dialog.
     void linkAtLogin(const QString& workbookFile);
+    ProgramTraderWindows& programTrader() { return *programTrader_; }
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -63,7 +71,8 @@ public:
 private:
     void wireLogin();
     void wireSupportWindows();
-    // Once per change of the state: the charts and summaries take it up.
+    // Once per change of the state: the charts, summaries, messaging and
+    // information windows take it up.
     void reDrawSupportWindows();
     // "Show Support": the selected security's chart window.
     void showSupport();
@@ -85,6 +94,9 @@ private:
     GraphForms graphForms_;
     ChartFeed chartFeed_;
     SummaryWindows summaryWindows_;
+    MessagingWindows messagingWindows_;
+    InfoWindows infoWindows_;
+    std::unique_ptr<ProgramTraderWindows> programTrader_;
 };
 
 }  // namespace orb

@@ -4,6 +4,7 @@
 #include "net/MarketConnection.h"
 
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -13,9 +14,9 @@ namespace orb::test {
 // The market's end of a loopback connection: what the client sends arrives
 // here as bytes, read back as "header#item1#item2#item3#item4" (the
 // message number left out, the items in wire form).
-class WirePeer {
+class LoopbackPeer {
 public:
-    explicit WirePeer(MarketConnection& connection)
+    explicit LoopbackPeer(MarketConnection& connection)
         : sent_(&connection, &MarketConnection::frameSent)
     {
         QVERIFY(server_.listen(QHostAddress::LocalHost, 0));

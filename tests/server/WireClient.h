@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "net/wire/FrameCutter.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace orb::test {
+
+// A raw protocol client: sends frames, collects payloads.
+class WireClient {
+public:
+    explicit WireClient(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            const QByteArray bytes = socket.readAll();
+            cutter.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        [this](std::string_view payload) { received.push_back(withoutNumber(payload)); });
+        });
+    }
+    bool login(const QByteArray& name, const QByteArray& password)
+    {
+        if (!socket.waitForConnected(5000))
+            return false;
+        return send("name#1#" + name + "#" + password + "#v8.5##");
+    }
+    // One frame: payload as a client writes it, numbers encoded.
+    bool send(const QByteArray& payload)
+    {
+        socket.write("!" + payload + "|");
+        return socket.flush() || socket.bytesToWrite() == 0;
+    }
+    // Waits for a payload starting with prefix; true when it came.
+    bool waitFor(const std::string& prefix, int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor([&] { return find(prefix) != nullptr; }, timeoutMs);
+    }
+    // The first payload that, without its message number, starts with
+    // prefix ("id#^1" matches "id#7#^1"); null when none came.
+    const std::string* find(const std::string& prefix) const
+    {
+        for (const std::string& p : received) {
+            if (p.starts_with(prefix))
+                return &p;
+        }
+        return nullptr;
+    }
+
+    // How many payloads start with prefix.
+    std::size_t count(const std::string& prefix) const
+    {
+        std::size_t n = 0;
+        for (const std::string& p : received)
+            n += p.starts_with(prefix);
+        return n;
+    }
+
+    QTcpSocket socket;
+    orb::wire::FrameCutter cutter;
+    std::vector<std::string> received;  // payloads without their message numbers
+
+private:
+    static std::string withoutNumber(std::string_view payload)
+    {
+        const auto first = payload.find('#');
+        const auto second = payload.find('#', first + 1);
+        std::string text(payload.substr(0, first));
+        if (second != std::string_view::npos)
+            text += payload.substr(second);
+        return text;
+    }
+};
+
+}  // namespace orb::test
