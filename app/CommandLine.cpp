@@ -29,7 +29,18 @@ CommandLine parseCommandLine(const QStringList& arguments)
         QStringLiteral("screenshot"), QStringLiteral("Save the windows as a PNG, then quit."), QStringLiteral("file"));
     const QCommandLineOption after(QStringLiteral("after"), QStringLiteral("Seconds before the screenshot (5)."),
                                    QStringLiteral("seconds"), QStringLiteral("5"));
-    parser.addOptions({host, port, name, password, connect, calculator, screenshot, after});
+    const QCommandLineOption calc(
+        QStringLiteral("calc"),
+        QStringLiteral("Where Calc accepts the client (127.0.0.1:2002); give it again for more Calcs."),
+        QStringLiteral("host:port"));
+    const QCommandLineOption calcHeadless(
+        QStringLiteral("calc-headless"),
+        QStringLiteral("The Calc runs headless: workbooks the client opens there stay hidden."));
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("At login, link the sheets \"Market Data\" and \"History\" of "
+                                                 "this workbook, opened or created in Calc."),
+                                  QStringLiteral("file"));
+    parser.addOptions({host, port, name, password, connect, calculator, screenshot, after, calc, calcHeadless, link});
     parser.process(arguments);
 
     CommandLine out;
@@ -40,6 +51,19 @@ CommandLine parseCommandLine(const QStringList& arguments)
     out.connect = parser.isSet(connect);
     out.calculator = parser.value(calculator);
     out.screenshot = parser.value(screenshot);
+    for (const QString& at : parser.values(calc)) {
+        auto endpoint = sheet::parseCalcEndpoint(at);
+        if (!endpoint) {
+            out.error = QStringLiteral("--calc takes HOST:PORT, for example 127.0.0.1:2002");
+            return out;
+        }
+        out.calc.push_back(*endpoint);
+    }
+    if (out.calc.empty())
+        out.calc.emplace_back();
+    for (sheet::CalcEndpoint& endpoint : out.calc)
+        endpoint.hiddenDocuments = parser.isSet(calcHeadless);
+    out.link = parser.value(link);
     bool ok = false;
     out.afterSeconds = parser.value(after).toInt(&ok);
     if (!ok || out.afterSeconds < 0 || out.afterSeconds > 86400)

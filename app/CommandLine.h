@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "excel/link/CalcEndpoint.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace orb {
 
@@ -16,6 +20,10 @@ struct CommandLine {
     bool connect = false;
     QString calculator;  // option, treasury, futures or financial
     QString screenshot;  // PNG file
+    // Each Calc the client reaches (--calc HOST:PORT, 127.0.0.1:2002 when
+    // none is given); the first is looked at first.
+    std::vector<sheet::CalcEndpoint> calc;
+    QString link;  // workbook to link at login
     int afterSeconds = 5;
     QString error;  // set when the command line cannot be used
 };

@@ -2,6 +2,7 @@
 // Wires the program: reads the command line, builds one client session (or
 // a calculator alone) and runs the event loop.
 #include "app/CommandLine.h"
+#include "app/SpreadsheetSetup.h"
 #include "common/ui/MessageBoxPrompter.h"
 #include "common/ui/WindowShot.h"
 #include "trading/ui/ClientSession.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     orb::MessageBoxPrompter prompter;
     orb::ClientSession session(prompter);
     prompter.setParent(&session.tradingWindow());
+    orb::setUpSpreadsheet(session, options);
 
     if (options.calculator.isEmpty()) {
         orb::LoginForm form = session.login().form();

@@ -21,7 +21,7 @@ const std::array<std::pair<std::string_view, Handler>, 91> dispatchTable = {{
     {"msgbox", &handlers::onMsgbox},
     {"badpassword", &handlers::onBadpassword},
     {"logout", &handlers::onLogout},
-    {"exlInfo", &handlers::recognised},
+    {"exlInfo", &handlers::onExlInfo},
     {"suspend", &handlers::onSuspend},
     {"unsuspend", &handlers::onUnsuspend},
     {"nstock", &handlers::onNstock},
@@ -129,7 +129,7 @@ Dispatcher::Dispatcher(ClientState& state, MarketConnection& connection, Prompte
     : QObject(parent)
     , state_(state)
     , reporter_(reporter)
-    , context_{state, connection, prompter, locale, *this}
+    , context_{state, connection, prompter, locale, *this, nullptr}
 {
     handlers_.reserve(dispatchTable.size() * 2);
     for (const auto& [header, handler] : dispatchTable)

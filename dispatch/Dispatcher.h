@@ -15,13 +15,15 @@
 namespace orb {
 
 struct ClientState;
+class DemonHooks;
 class ErrorReporter;
 class Prompter;
 class classLocale;
 
 // What a handler may touch: the state, the connection (to send or reset the
 // send limit), the prompt for message boxes, and the dispatcher's signals for
-// effects on windows that the state cannot carry.
+// effects on windows that the state cannot carry; the program trader, when
+// the client has one, hears the clock, trades and best quotes.
 class Dispatcher;
 struct DispatchContext {
     ClientState& state;
@@ -29,6 +31,7 @@ struct DispatchContext {
     Prompter& prompter;
     const classLocale& locale;
     Dispatcher& dispatcher;
+    DemonHooks* demon;
 };
 
 using Handler = void (*)(DispatchContext&, const Message&);
@@ -44,6 +47,10 @@ class Dispatcher final : public QObject {
 public:
     Dispatcher(ClientState& state, MarketConnection& connection, Prompter& prompter, ErrorReporter& reporter,
                const classLocale& locale, QObject* parent = nullptr);
+
+    // The program trader the handlers call; null for none. It must outlive
+    // the dispatcher or be set back to null first.
+    void setDemon(DemonHooks* demon) { context_.demon = demon; }
 
     void ProcessMessage(std::string_view payload);
 

@@ -3,8 +3,9 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
-  libquantlib0-dev libcurl4-openssl-dev libsqlite3-dev clang-format
-  python3-pyftpdlib libgtest-dev libbenchmark-dev xvfb xauth)
+  libquantlib0-dev libcurl4-openssl-dev libsqlite3-dev libxlsxwriter-dev clang-format
+  python3-pyftpdlib libgtest-dev libbenchmark-dev xvfb xauth
+  libreoffice-calc-nogui libreoffice-dev python3-uno)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,6 +2,7 @@
 #include "common/numeric/NumberFormat.h"
 #include "dispatch/handlers/HandlerSupport.h"
 #include "dispatch/handlers/Handlers.h"
+#include "excel/link/SheetExport.h"
 #include "trading/state/ClientState.h"
 
 namespace orb::handlers {
@@ -40,6 +41,7 @@ void onCash(DispatchContext& ctx, const Message& m)
     MarketData& data = state.securities.mktData();
     data.cell(data.accountRow(), MarketData::Security) = cashTitle;
     data.cell(data.accountRow(), MarketData::Bid) = m.item(2);
+    writeExcelMktData(state);
 }
 
 void onNumeraire(DispatchContext& ctx, const Message& m)
@@ -90,6 +92,7 @@ void onEndow(DispatchContext& ctx, const Message& m)
     sec->record.futObligation = QStringLiteral("Fut-Obl: ") + m.item(5);
     data.cell(s, MarketData::FuturesObligation) = m.item(5);
     data.cell(s, MarketData::MarginQty) = m.item(4);
+    writeExcelMktData(ctx.state);
 }
 
 void onGrade(DispatchContext& ctx, const Message& m)

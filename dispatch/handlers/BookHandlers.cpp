@@ -3,8 +3,10 @@
 // market-data table, the security's row and record, the trading window's
 // book of the selected security, the chart series and the trade history).
 #include "common/numeric/NumberFormat.h"
+#include "automation/DemonHooks.h"
 #include "dispatch/handlers/HandlerSupport.h"
 #include "dispatch/handlers/Handlers.h"
+#include "excel/link/SheetExport.h"
 #include "trading/selection/SelectedBook.h"
 #include "trading/state/ClientState.h"
 
@@ -121,6 +123,7 @@ void onBook(DispatchContext& ctx, const Message& m, const SideRules& rules)
     MarketData& data = state.securities.mktData();
     data.cell(s, rules.bestColumn).clear();
     data.cell(s, rules.bestQtyColumn).clear();
+    writeExcelMktData(state);
     LabelText& label = sec->row.*rules.label;
     const bool callPhase = state.flags.isCallMarket;
     if (!callPhase)
@@ -142,6 +145,12 @@ void onBook(DispatchContext& ctx, const Message& m, const SideRules& rules)
     const BookLevel& best = book.front();
     data.cell(s, rules.bestColumn) = best.price;
     data.cell(s, rules.bestQtyColumn) = best.quantity;
+    if (ctx.demon) {
+        const MarketClock& clock = state.clock;
+        ctx.demon->writeBBO(clock.trial, clock.period, clock.timeRem, s, data.cell(s, MarketData::Bid),
+                            data.cell(s, MarketData::BidQty), data.cell(s, MarketData::Ask),
+                            data.cell(s, MarketData::AskQty));
+    }
     if (state.clock.timeRem > 0)
         (sec->record.prices.*rules.addBest)(safeSingle(best.price, ctx.locale), chartPoint(state));
     if (callPhase)
@@ -261,11 +270,7 @@ void onExecution(DispatchContext& ctx, const Message& m, const VWAPRules& rules)
 
     const auto number = [&ctx](const QString& text) { return priceFormat(safeDouble(text, ctx.locale), ctx.locale); };
     const auto value = [&ctx](float v) { return priceFormat(static_cast<double>(v), ctx.locale); };
-    TradeHistory& history = state.history;
-    auto& f = history.histFields;
-    f[1] = state.clock.trialText;
-    f[2] = state.clock.periodText;
-    f[3] = state.clock.timeRemText;
+    auto& f = state.history.histFields;
     f[4] = sec->row.name.caption.isEmpty() ? QString::number(s) : sec->row.name.caption;
     f[5] = QLatin1String(rules.trade);
     f[6] = number(m.item(3));
@@ -273,7 +278,7 @@ void onExecution(DispatchContext& ctx, const Message& m, const VWAPRules& rules)
     f[8] = value(prices.myBuyVWAP());
     f[9] = value(prices.mySellVWAP());
     f[10] = value(prices.mktVWAP());
-    history.addHistoryRow();
+    writeExcelHistory(state);
 }
 
 }  // namespace
@@ -317,6 +322,9 @@ void onLast(DispatchContext& ctx, const Message& m)
     data.cell(s, MarketData::LastQty) = m.item(4);
     data.cell(s, MarketData::Vwap) = m.item(5);
     data.cell(s, MarketData::TotVolume) = m.itemOr(6);
+    writeExcelMktData(state);
+    if (ctx.demon)
+        ctx.demon->writeLast(state.clock.trial, state.clock.period, state.clock.timeRem, s, price, m.item(4));
     sec->record.prices.addLast(safeSingle(price, ctx.locale), chartPoint(state));
 }
 
@@ -329,6 +337,7 @@ void onDiv(DispatchContext& ctx, const Message& m)
     if (ctx.state.display.showPayoff)
         sec->row.payoff.caption = ctx.state.display.currencySign + m.item(3);
     ctx.state.securities.mktData().cell(s, MarketData::Payoff) = m.item(3);
+    writeExcelMktData(ctx.state);
 }
 
 void onBuyvwap(DispatchContext& ctx, const Message& m)
@@ -372,6 +381,7 @@ void onClear(DispatchContext& ctx, const Message& m)
     }
     if (all)
         sec->row.payoff.caption.clear();
+    writeExcelMktData(state);
 }
 
 }  // namespace orb::handlers

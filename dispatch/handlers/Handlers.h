@@ -95,6 +95,9 @@ void onSmslist(DispatchContext& ctx, const Message& m);
 void onForecast(DispatchContext& ctx, const Message& m);  // the six "frc_" headers
 void onMessaging(DispatchContext& ctx, const Message& m);
 
+// SheetHandlers.cpp
+void onExlInfo(DispatchContext& ctx, const Message& m);
+
 // SummaryHandlers.cpp
 void onSupportCash(DispatchContext& ctx, const Message& m);      // "_new" and "_3"
 void onSupportSecurity(DispatchContext& ctx, const Message& m);  // "_new" and "_3"

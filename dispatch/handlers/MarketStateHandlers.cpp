@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dispatch/handlers/HandlerSupport.h"
 #include "dispatch/handlers/Handlers.h"
+#include "excel/link/SheetExport.h"
+#include "automation/DemonHooks.h"
 #include "trading/selection/ClickedIt.h"
 #include "trading/state/ClientState.h"
 #include "trading/state/TradingRoutines.h"
@@ -58,8 +60,6 @@ void onPRazidi(DispatchContext& ctx, const Message&)
     ctx.state.flags.isPRazidi = true;
 }
 
-// The program trader's clock hooks (dividend wait, market-maker dividends,
-// its pass over the worksheet, the replay) join here when it exists.
 void onTime(DispatchContext& ctx, const Message& m)
 {
     ctx.connection.resetSendCount();
@@ -68,9 +68,22 @@ void onTime(DispatchContext& ctx, const Message& m)
     clock.timeRem = requireLong(m.item(2), ctx.locale);
     const QString shown = m.itemOr(3);
     ctx.state.editWindow().lblTime.caption = QStringLiteral("Time Left: ") + (shown.isEmpty() ? m.item(2) : shown);
-    if (clock.timeRem == 0)
+    // The program trader: the payoffs near the period's end, then its pass
+    // over the sheet and the replay on every tick.
+    DemonHooks* demon = ctx.demon;
+    if (demon && clock.timeRem == 2)
+        demon->checkDivWait();
+    if (clock.timeRem == 0) {
+        if (demon)
+            demon->checkMMDiv();
         ctx.state.flags.demonMarketRunning = false;
+    }
+    if (demon) {
+        demon->CheckPtrader(MarketData::Bid, MarketData::Ask);
+        demon->pTtraderReplay(clock.trial, clock.period, clock.timeRem);
+    }
     ageErrorLine(ctx.state);
+    writeExcelMktData(ctx.state);
 }
 
 void onCasename(DispatchContext& ctx, const Message& m)
@@ -102,12 +115,15 @@ void onPeriodtrial(DispatchContext& ctx, const Message& m)
     state.clock.period = safeInteger(m.item(3), ctx.locale);
     WindowState& window = state.editWindow();
     window.lblTrial.caption = QStringLiteral("Trial: ") + m.item(2) + QStringLiteral(" Period: ") + m.item(3);
+    if (ctx.demon)
+        ctx.demon->reset(state.clock.period, state.clock.trial);
     window.lblTime.caption = QStringLiteral("Time Left: ") + m.item(4);
     window.lblInfo.caption.clear();
     state.clock.periodTime = requireLong(m.item(4), ctx.locale);
     state.clock.trialText = m.item(2);
     state.clock.periodText = m.item(3);
     resetCharts(state);
+    writeExcelMktData(state);
 }
 
 void onRiskfree(DispatchContext& ctx, const Message& m)
@@ -158,6 +174,7 @@ void onStart(DispatchContext& ctx, const Message&)
         for (int c = MarketData::Bid; c <= MarketData::columns; ++c)
             if (c != MarketData::Units)
                 state.securities.mktData().cell(s, c).clear();
+    writeExcelMktData(state);
     if (state.window.curSec == 0 && n >= 1)
         ClickedIt(state, ctx.locale, 1);
 }

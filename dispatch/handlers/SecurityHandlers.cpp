@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dispatch/handlers/HandlerSupport.h"
 #include "dispatch/handlers/Handlers.h"
+#include "excel/link/SheetExport.h"
 #include "trading/state/ClientState.h"
 #include "trading/state/TradingRoutines.h"
 
@@ -36,6 +37,7 @@ void onName(DispatchContext& ctx, const Message& m)
         sec->row.name.caption = m.item(3);
         ctx.state.securities.mktData().cell(s, MarketData::Security) = m.item(3);
     }
+    writeExcelMktData(ctx.state);
     ctx.connection.resetSendCount();
 }
 

@@ -56,18 +56,19 @@ Money DividendRule::forPeriod(int trial, int period, std::size_t security) const
     return values[state % values.size()];
 }
 
-Money Endowments::cashFor(const std::string& traderKey, const std::string& group) const
+Money Endowments::cashFor(const std::string& traderKey, const std::string& group, bool withBase) const
 {
-    for (const Holdings* rule : {lookup(byTrader, traderKey), lookup(byGroup, group), &base}) {
+    for (const Holdings* rule : {lookup(byTrader, traderKey), lookup(byGroup, group), withBase ? &base : nullptr}) {
         if (rule && rule->cash)
             return *rule->cash;
     }
     return 0;
 }
 
-Qty Endowments::unitsFor(const std::string& traderKey, const std::string& group, std::size_t security) const
+Qty Endowments::unitsFor(const std::string& traderKey, const std::string& group, std::size_t security,
+                         bool withBase) const
 {
-    for (const Holdings* rule : {lookup(byTrader, traderKey), lookup(byGroup, group), &base}) {
+    for (const Holdings* rule : {lookup(byTrader, traderKey), lookup(byGroup, group), withBase ? &base : nullptr}) {
         if (!rule)
             continue;
         if (const auto it = rule->units.find(security); it != rule->units.end())

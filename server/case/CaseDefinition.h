@@ -76,8 +76,11 @@ struct Endowments {
     std::map<std::string, Holdings> byGroup;
     std::map<std::string, Holdings> byTrader;  // by nameKey
 
-    Money cashFor(const std::string& traderKey, const std::string& group) const;
-    Qty unitsFor(const std::string& traderKey, const std::string& group, std::size_t security) const;
+    // withBase false: only the trader's own and his group's figures count
+    // (a controller's endowment).
+    Money cashFor(const std::string& traderKey, const std::string& group, bool withBase = true) const;
+    Qty unitsFor(const std::string& traderKey, const std::string& group, std::size_t security,
+                 bool withBase = true) const;
 };
 
 enum class ContinuousMarket : std::uint8_t { DoubleAuction, QuoteDriven };
@@ -107,10 +110,16 @@ struct ScheduledEvent {
     bool appliesTo(int t, int p) const { return (trial == 0 || trial == t) && (period == 0 || period == p); }
 };
 
+// A controller runs the market from the program-trader console: the clock,
+// dividends, news and orders on behalf of the traders. He is not ranked and
+// holds only what the case gives him by name or group.
+enum class Role : std::uint8_t { Trader, Controller };
+
 struct RosterEntry {
     std::string name;
     std::string password;  // empty: none asked
     std::string group;
+    Role role = Role::Trader;
 };
 
 struct Roster {
@@ -176,6 +185,8 @@ struct CaseDefinition {
     bool experimentSummary = false;  // every trader's grades shown at each trial's end
     RobotsSetting robots;
     CaseInformation information;  // messaging, news, forecasts, display and labels
+    bool autoMode = true;         // false: every period waits for the controller's "startperiod"
+    int payoffWaitSeconds = 30;   // longest a period's end waits for the controller's payoffs
 };
 
 // True when some trader may make the market in the security (code 101 or

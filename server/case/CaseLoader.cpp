@@ -110,6 +110,11 @@ public:
             readRobots(CaseFields(top.take("robots"), "robots"));
         c_.information = readCaseInformation(
             top, c_, [this](const QJsonValue& value, const std::string& path) { return securityNumber(value, path); });
+        if (top.has("autoMode"))
+            c_.autoMode = asFlag(top.take("autoMode"), "autoMode");
+        if (top.has("payoffWaitSeconds"))
+            c_.payoffWaitSeconds =
+                static_cast<int>(asInteger(top.take("payoffWaitSeconds"), "payoffWaitSeconds", 1, 600));
         top.finish();
         return std::move(c_);
     }
@@ -156,6 +161,13 @@ private:
                     failAt(t.pathOf("group"), "must not be empty");
                 groups_.insert(entry.group);
             }
+            if (t.has("role")) {
+                entry.role = asChoice<Role>(t.take("role"), t.pathOf("role"),
+                                            {{"trader", Role::Trader}, {"controller", Role::Controller}});
+            }
+            // Whoever logs in under a controller's name runs the market.
+            if (entry.role == Role::Controller && entry.password.empty())
+                failAt(t.pathOf("password"), "a controller needs a password");
             t.finish();
             c_.roster.traders.push_back(std::move(entry));
         }

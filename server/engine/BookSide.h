@@ -23,6 +23,7 @@ struct RestingOrder {
     std::uint32_t prevOfTrader = kNoOrder;
     std::uint16_t mark = 0;
     Side side = Side::Bid;
+    bool forced = false;  // a controller's forced quote: holds back no cash or units
 };
 
 // Every resting order of the market in one flat array; freed slots are

@@ -6,18 +6,23 @@
 namespace orb::engine {
 namespace {
 
-constexpr std::array<std::string_view, 22> kNames = {
+constexpr std::array<std::string_view, 24> kNames = {
     "bid",        "ask",      "buy",       "sell",        "marginbuy",     "marginsell",   "clearbid",     "clearask",
     "exercise",   "cashout",  "transfer",  "addtrader",   "setpermission", "setphase",     "setsuspended", "setcash",
-    "adjustcash", "setunits", "clearbook", "resetperiod", "setstopped",    "privatetrade",
+    "adjustcash", "setunits", "clearbook", "resetperiod", "setstopped",    "privatetrade", "forcebid",     "forceask",
 };
-static_assert(kNames.size() == static_cast<std::size_t>(CommandKind::PrivateTrade) + 1);
+static_assert(kNames.size() == static_cast<std::size_t>(CommandKind::ForceAsk) + 1);
 
 }  // namespace
 
 bool isTraderOrder(CommandKind kind) noexcept
 {
-    return kind <= CommandKind::Transfer;
+    return kind <= CommandKind::Transfer || isForcedQuote(kind);
+}
+
+bool isForcedQuote(CommandKind kind) noexcept
+{
+    return kind == CommandKind::ForceBid || kind == CommandKind::ForceAsk;
 }
 
 std::string_view commandName(CommandKind kind) noexcept

@@ -37,6 +37,11 @@ enum class CommandKind : std::uint8_t {
     SetStopped,     // value: 1 stops the market (a pause), 0 lets it go on
     PrivateTrade,   // trader: the buyer; value: the seller's number; an off-market trade at price
                     // and quantity that both traders agreed on
+    // A controller's quotes, placed whatever his budget: each replaces his
+    // quotes on that side of the security. They hold back no cash or units,
+    // so his account may go below zero when they trade.
+    ForceBid,
+    ForceAsk,
 };
 
 struct Command {
@@ -49,6 +54,7 @@ struct Command {
 };
 
 bool isTraderOrder(CommandKind kind) noexcept;
+bool isForcedQuote(CommandKind kind) noexcept;
 
 // Stable lower-case names ("bid", "clearbid", "setphase", …): the trader's
 // kinds are the protocol's headers.

@@ -16,7 +16,7 @@ int index(Side side) noexcept
 
 bool isQuote(CommandKind kind) noexcept
 {
-    return kind == CommandKind::Bid || kind == CommandKind::Ask;
+    return kind == CommandKind::Bid || kind == CommandKind::Ask || isForcedQuote(kind);
 }
 bool isMargin(CommandKind kind) noexcept
 {
@@ -26,8 +26,10 @@ bool isMargin(CommandKind kind) noexcept
 OrderAction actionOf(CommandKind kind) noexcept
 {
     switch (kind) {
-    case CommandKind::Bid: return OrderAction::Bid;
-    case CommandKind::Ask: return OrderAction::Ask;
+    case CommandKind::Bid:
+    case CommandKind::ForceBid: return OrderAction::Bid;
+    case CommandKind::Ask:
+    case CommandKind::ForceAsk: return OrderAction::Ask;
     case CommandKind::Buy:
     case CommandKind::MarginBuy: return OrderAction::Buy;
     default: return OrderAction::Sell;
@@ -183,13 +185,20 @@ std::optional<Refusal> Engine::placeOrder(const Command& c)
         if (account.availableCash() < marginSellRequirement(position, c.price, c.quantity, *terms))
             return Refusal::InsufficientCash;
         break;
+    case CommandKind::ForceBid:
+    case CommandKind::ForceAsk: break;
     default:
         if (side == Side::Bid ? account.availableCash() < c.price * c.quantity : position.availableUnits() < c.quantity)
             return side == Side::Bid ? Refusal::InsufficientCash : Refusal::InsufficientUnits;
     }
     const bool quote = isQuote(c.kind);
-    if (quote && account.restingOrders >= maxRestingOrders_ && wouldRest(c.security, side, c.price, c.quantity))
+    // A forced quote replaces the trader's own, so it cannot pile up.
+    const bool forced = isForcedQuote(c.kind);
+    if (quote && !forced && account.restingOrders >= maxRestingOrders_
+        && wouldRest(c.security, side, c.price, c.quantity))
         return Refusal::TooManyOrders;
+    if (forced && hasOrders(c.trader, c.security, side))
+        cancelOrders(c.trader, c.security, side);
 
     Qty left = c.quantity;
     if (phase_ != Phase::Call)
@@ -227,7 +236,7 @@ Qty Engine::matchIncoming(SecurityNo s, const Command& c, Side side, Qty quantit
         const RestingOrder& order = pool_[front];
         const Qty fill = std::min(quantity, order.quantity);
         const Price price = order.price;
-        const Party resting{order.trader, Settlement::Resting, price};
+        const Party resting = restingParty(order);
         if (side == Side::Bid)
             settle(s, incoming, resting, price, fill, aggressor);
         else
@@ -251,6 +260,7 @@ void Engine::rest(SecurityNo s, const Command& c, Side side, Qty quantity)
     order.security = s;
     order.side = side;
     order.mark = bookMark(h.permission);
+    order.forced = isForcedQuote(c.kind);
     std::uint32_t& first = h.firstOrder[index(side)];
     order.prevOfTrader = kNoOrder;
     order.nextOfTrader = first;
@@ -258,10 +268,12 @@ void Engine::rest(SecurityNo s, const Command& c, Side side, Qty quantity)
         pool_[first].prevOfTrader = i;
     first = i;
     sec(s).sides[index(side)].add(pool_, i);
-    if (side == Side::Bid)
-        account.reservedCash += c.price * quantity;
-    else
-        h.position.reservedUnits += quantity;
+    if (!order.forced) {
+        if (side == Side::Bid)
+            account.reservedCash += c.price * quantity;
+        else
+            h.position.reservedUnits += quantity;
+    }
     ++account.restingOrders;
     touchBook(s, side);
 }
@@ -289,10 +301,12 @@ void Engine::cancelOrders(TraderId t, SecurityNo s, Side side)
         const RestingOrder& order = pool_[i];
         const std::uint32_t next = order.nextOfTrader;
         book.remove(pool_, i);
-        if (side == Side::Bid)
-            account.reservedCash -= order.price * order.quantity;
-        else
-            h.position.reservedUnits -= order.quantity;
+        if (!order.forced) {
+            if (side == Side::Bid)
+                account.reservedCash -= order.price * order.quantity;
+            else
+                h.position.reservedUnits -= order.quantity;
+        }
         --account.restingOrders;
         pool_.release(i);
         i = next;
@@ -368,6 +382,12 @@ void Engine::settle(SecurityNo s, Party buyer, Party seller, Price price, Qty qu
     touchCash(seller.trader);
 }
 
+// A forced quote held nothing back, so it settles like an incoming order.
+Engine::Party Engine::restingParty(const RestingOrder& order) noexcept
+{
+    return {order.trader, order.forced ? Settlement::Plain : Settlement::Resting, order.price};
+}
+
 void Engine::uncross(SecurityNo s)
 {
     Security& security = sec(s);
@@ -384,8 +404,7 @@ void Engine::uncross(SecurityNo s)
         const std::uint32_t bid = bids.front();
         const std::uint32_t ask = asks.front();
         const Qty fill = std::min({left, pool_[bid].quantity, pool_[ask].quantity});
-        settle(s, Party{pool_[bid].trader, Settlement::Resting, pool_[bid].price},
-               Party{pool_[ask].trader, Settlement::Resting, 0}, auction.price, fill, Aggressor::Auction);
+        settle(s, restingParty(pool_[bid]), restingParty(pool_[ask]), auction.price, fill, Aggressor::Auction);
         left -= fill;
         if (bids.takeFromFront(pool_, fill))
             finishOrder(bid);

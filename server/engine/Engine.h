@@ -115,6 +115,7 @@ private:
     std::optional<Refusal> administer(const Command& c);
     std::optional<Refusal> setPhase(std::int64_t value);
 
+    static Party restingParty(const RestingOrder& order) noexcept;
     Qty matchIncoming(SecurityNo s, const Command& c, Side side, Qty quantity);
     bool wouldRest(SecurityNo s, Side side, Price limit, Qty quantity) const;
     void rest(SecurityNo s, const Command& c, Side side, Qty quantity);

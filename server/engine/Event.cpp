@@ -16,8 +16,10 @@ bool isMarketOrder(CommandKind k)
 std::string notPermitted(CommandKind k)
 {
     switch (k) {
-    case CommandKind::Bid: return "You are not permitted to bid for this security";
-    case CommandKind::Ask: return "You are not permitted to submit an ask for this security";
+    case CommandKind::Bid:
+    case CommandKind::ForceBid: return "You are not permitted to bid for this security";
+    case CommandKind::Ask:
+    case CommandKind::ForceAsk: return "You are not permitted to submit an ask for this security";
     case CommandKind::Buy:
     case CommandKind::MarginBuy: return "You are not permitted to buy this security";
     case CommandKind::Sell:

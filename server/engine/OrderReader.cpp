@@ -50,7 +50,7 @@ std::optional<ReadOrder> readOrderMessage(const Engine& engine, TraderId trader,
     if (*kind == CommandKind::ClearBids || *kind == CommandKind::ClearAsks)
         return read;
 
-    const bool hasPrice = *kind <= CommandKind::MarginSell;
+    const bool hasPrice = *kind <= CommandKind::MarginSell || isForcedQuote(*kind);
     if (hasPrice) {
         const auto price = readNumber(items, 2);
         if (!price) {

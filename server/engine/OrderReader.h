@@ -16,7 +16,7 @@ struct ReadOrder {
 
 // Reads one of a trader's order messages ("bid", "ask", "buy", "sell",
 // "marginbuy", "marginsell", "clearbid", "clearask", "exercise", "cashout",
-// "transfer"): items are those after the header and message number, each
+// "transfer", and a controller's "forcebid", "forceask"): items are those after the header and message number, each
 // in the wire's number form or already decoded with a point. No value for
 // any other header. Missing items read as empty; the problems are found in
 // the order the trader would fix them: trader, security, price, quantity.

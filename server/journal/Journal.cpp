@@ -18,7 +18,8 @@ std::int64_t nowMs()
 
 Journal::Journal(const std::string& path, std::string_view caseName, const engine::Engine& engine,
                  std::size_t batchSize)
-    : db_(path)
+    : path_(path)
+    , db_(path)
     , batchSize_(batchSize == 0 ? 1 : batchSize)
 {
     createSchema(db_);
@@ -37,7 +38,8 @@ Journal::Journal(const std::string& path, std::string_view caseName, const engin
 }
 
 Journal::Journal(const std::string& path, std::int64_t session, const engine::Engine& engine, std::size_t batchSize)
-    : db_(path, Database::Open::ExistingOnly)
+    : path_(path)
+    , db_(path, Database::Open::ExistingOnly)
     , session_(session)
     , batchSize_(batchSize == 0 ? 1 : batchSize)
 {
@@ -170,6 +172,27 @@ void Journal::recordForecast(const ForecastEntry& forecast)
         .bind(6, forecast.period)
         .bind(7, forecast.trader)
         .bind(8, forecast.value)
+        .run();
+    if (++pending_ >= batchSize_)
+        flush();
+}
+
+void Journal::recordControl(const ControlRecord& record)
+{
+    if (!insertControl_) {
+        insertControl_ = std::make_unique<Statement>(
+            db_,
+            "INSERT INTO control(session, at_ms, sender, on_behalf_of, command, items, outcome)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?)");
+    }
+    begin();
+    insertControl_->bind(1, session_)
+        .bind(2, nowMs())
+        .bind(3, record.sender)
+        .bind(4, record.onBehalfOf)
+        .bind(5, record.command)
+        .bind(6, record.items)
+        .bind(7, record.outcome)
         .run();
     if (++pending_ >= batchSize_)
         flush();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/engine/Engine.h"
+#include "server/journal/ControlLog.h"
 #include "server/journal/Sqlite.h"
 
 #include <memory>
@@ -43,6 +44,7 @@ public:
     Journal& operator=(const Journal&) = delete;
 
     std::int64_t session() const noexcept { return session_; }
+    const std::string& path() const noexcept { return path_; }
 
     // Records a command with the events the engine gave for it; a refused
     // command changed nothing and is not recorded. Throws JournalError and
@@ -54,6 +56,9 @@ public:
     void recordForecast(const ForecastEntry& forecast);
     // Gives a trader's name to readers of the journal.
     void nameTrader(engine::TraderId trader, std::string_view name);
+    // Records a controller's command, or anyone's attempt at one, with its
+    // outcome. Throws JournalError.
+    void recordControl(const ControlRecord& record);
     // Commits the pending records.
     void flush();
     // Marks the session as played to its end, so it is not resumed.
@@ -64,6 +69,7 @@ private:
     void begin();
     void write(const engine::Command& command, std::span<const engine::Event> events);
 
+    std::string path_;
     Database db_;
     std::int64_t session_ = 0;
     std::int64_t commandSeq_ = 0;
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<Statement> insertTrade_;
     std::unique_ptr<Statement> insertTrader_;
     std::unique_ptr<Statement> insertForecast_;
+    std::unique_ptr<Statement> insertControl_;
     std::unique_ptr<Statement> savepoint_;
     std::unique_ptr<Statement> release_;
     std::unique_ptr<Statement> rollback_;

@@ -33,6 +33,11 @@ CREATE TABLE IF NOT EXISTS trade(
     quantity INTEGER NOT NULL, buyer INTEGER NOT NULL, seller INTEGER NOT NULL,
     aggressor TEXT NOT NULL,
     PRIMARY KEY(session, seq)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS control(
+    id INTEGER PRIMARY KEY,
+    session INTEGER NOT NULL, at_ms INTEGER NOT NULL,
+    sender TEXT NOT NULL, on_behalf_of TEXT NOT NULL, command TEXT NOT NULL,
+    items TEXT NOT NULL, outcome TEXT NOT NULL);
 CREATE VIEW IF NOT EXISTS trade_view AS
     SELECT t.session, t.seq,
            strftime('%Y-%m-%d %H:%M:%f', t.at_ms / 1000.0, 'unixepoch') AS at,

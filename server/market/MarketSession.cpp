@@ -110,7 +110,7 @@ void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fi
         std::find_if(std::begin(routes), std::end(routes), [header](const Route& r) { return r.header == header; });
     Trader* trader = traders_.byConnection(from);
     if (route == std::end(routes)) {
-        if (trader)
+        if (!routeControl(from, trader, fields) && trader)
             channels_.onMessage(*trader, fields);
         return;
     }
@@ -169,7 +169,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
         unbind(previous);
         sink_.close(previous);
     }
-    if (clock_.stage() == ClockStage::Idle) {
+    // The controller comes before his class: his login does not start the case.
+    if (clock_.stage() == ClockStage::Idle && !trader.controller) {
         events_.clear();
         clock_.begin(events_);
         runClock(events_);
@@ -179,6 +180,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     floor_.publish();
     sink_.send(from, "id", {connectionTime_(), wireInt(trader.number)});
     sendState(from, trader);
+    if (trader.controller)
+        sink_.send(from, "pRazidi", {});
     traders_.bind(trader, from);
     sink_.addListener(from);
 }

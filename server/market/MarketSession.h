@@ -7,6 +7,7 @@
 #include "server/market/MarketClock.h"
 #include "server/market/MarketValueFeed.h"
 #include "server/market/MessageSink.h"
+#include "server/market/ResultsWorkbook.h"
 #include "server/market/RobotTraders.h"
 #include "server/market/Scoreboard.h"
 #include "server/market/TraderChannels.h"
@@ -91,6 +92,35 @@ private:
     void sendSummaries(const ClockEvent& event);
     TraderFigures figuresOf(const Trader& trader) const;
 
+    // ControllerCommands.cpp: the controller's console, dividends, news
+    // and orders on behalf of traders; anyone else is refused.
+    static const Route controlRoutes[];
+    // False when the header is no control command.
+    bool routeControl(ConnectionId from, Trader* trader, Fields fields);
+    void onInitialize(ConnectionId from, Trader* controller, Fields fields);
+    void onClockCommand(ConnectionId from, Trader* controller, Fields fields);
+    void onAutoMode(ConnectionId from, Trader* controller, Fields fields);
+    void onPayoffWait(ConnectionId from, Trader* controller, Fields fields);
+    void onSaveResults(ConnectionId from, Trader* controller, Fields fields);
+    void onForcedQuote(ConnectionId from, Trader* controller, Fields fields);
+    void onDividendNow(ConnectionId from, Trader* controller, Fields fields);
+    void onPayoff(ConnectionId from, Trader* controller, Fields fields);
+    void onInfo(ConnectionId from, Trader* controller, Fields fields);
+    void onBehalf(ConnectionId from, Trader* controller, Fields fields);
+    void acceptControl(const Trader& controller, Fields fields, std::string_view onBehalfOf = {});
+    void refuseControl(ConnectionId from, const Trader& sender, Fields fields, const std::string& reason,
+                       std::string_view onBehalfOf = {});
+    void journalControl(const Trader& sender, Fields fields, std::string_view outcome, std::string_view onBehalfOf);
+    // The trader an on-behalf order names: one who has logged in, or one
+    // the roster lists (seated now, with his endowment).
+    Trader* namedTrader(std::string_view name);
+    void broadcastClockState();
+
+    // MarketSessionResults.cpp: the results workbook.
+    void recordResults(const ClockEvent& periodEnd);
+    // The workbook's path, or the problem that kept it from being written.
+    ResultsSaved saveResults();
+
     const CaseDefinition& case_;
     MessageSink& sink_;
     TimeText connectionTime_;
@@ -106,6 +136,8 @@ private:
     bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;
     TraderChannels channels_;  // messaging, news, forecasts and private trades
+    std::vector<std::optional<Money>> payoffs_;  // by security index: the controller's, for this period's end
+    std::vector<PeriodResult> periodResults_;
 };
 
 }  // namespace orb::market

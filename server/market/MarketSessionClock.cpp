@@ -107,6 +107,7 @@ void MarketSession::endPeriod(const ClockEvent& event)
         if (const ScoreReport* report = scores_.report(trader))
             sendScores(sink_, *trader.connection, *report, true);
     }
+    recordResults(event);
     sendSummaries(event);
 }
 
@@ -125,6 +126,8 @@ void MarketSession::sendSummaries(const ClockEvent& event)
         return;
     std::vector<ExperimentLine> lines;
     for (const Trader& trader : traders_.all()) {
+        if (trader.controller)
+            continue;
         const auto index = static_cast<std::size_t>(trader.number - 1);
         if (index >= trialGrades_.size())
             trialGrades_.resize(index + 1);
@@ -157,11 +160,13 @@ void MarketSession::payPeriodEnd(const ClockEvent& event)
     std::vector<Qty> held(case_.securities.size(), 0);
     for (std::size_t s = 0; s < dividends.size(); ++s) {
         const DividendRule& rule = case_.securities[s].dividends;
-        if (rule.values.empty())
+        const std::optional<Money> payoff = s < payoffs_.size() ? payoffs_[s] : std::nullopt;
+        if (rule.values.empty() && !payoff)
             continue;
-        dividends[s] = rule.forPeriod(event.trial, event.period, s + 1);
+        dividends[s] = payoff ? *payoff : rule.forPeriod(event.trial, event.period, s + 1);
         sink_.broadcast("div", {wireInt(static_cast<std::int64_t>(s + 1)), wireMoney(dividends[s])});
     }
+    payoffs_.clear();
     const engine::Engine& market = floor_.engine();
     for (const Trader& trader : traders_.all()) {
         const Money cash = market.account(trader.seat).cash;
@@ -197,7 +202,7 @@ TraderFigures MarketSession::figuresOf(const Trader& trader) const
 {
     const engine::Engine& market = floor_.engine();
     const Money cash = market.account(trader.seat).cash;
-    TraderFigures figures{cash, traders_.endowmentWealth(trader), cash};
+    TraderFigures figures{cash, traders_.endowmentWealth(trader), cash, !trader.controller};
     for (std::size_t s = 0; s < case_.securities.size(); ++s) {
         const auto number = static_cast<engine::SecurityNo>(s + 1);
         const engine::Position& held = market.position(trader.seat, number);

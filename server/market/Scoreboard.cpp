@@ -23,12 +23,21 @@ Money Scoreboard::gradeOf(const TraderFigures& f) const
     return case_.gradeBasis == GradeBasis::Wealth ? f.wealth : addMoney(f.wealth, -f.endowmentWealth);
 }
 
-void Scoreboard::closePeriod(int trial, int period, const std::vector<TraderFigures>& figures)
+void Scoreboard::closePeriod(int trial, int period, const std::vector<TraderFigures>& all)
 {
+    if (all.size() > history_.size())
+        history_.resize(all.size());
+    std::vector<std::size_t> numberOf;  // trader index of each ranked figure
+    std::vector<TraderFigures> figures;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].ranked) {
+            numberOf.push_back(i);
+            figures.push_back(all[i]);
+        }
+    }
     const std::size_t n = figures.size();
     if (n == 0)
         return;
-    history_.resize(n);
     const bool trialEnds = period == case_.periods;
 
     std::vector<Money> grades(n), cumulative(n), values(n);
@@ -36,7 +45,7 @@ void Scoreboard::closePeriod(int trial, int period, const std::vector<TraderFigu
     for (std::size_t i = 0; i < n; ++i) {
         const TraderFigures& f = figures[i];
         grades[i] = gradeOf(f);
-        cumulative[i] = addMoney(history_[i].pastTrialsGrade, grades[i]);
+        cumulative[i] = addMoney(history_[numberOf[i]].pastTrialsGrade, grades[i]);
         values[i] = f.marketValue;
         valueSum += f.marketValue;
     }
@@ -46,7 +55,7 @@ void Scoreboard::closePeriod(int trial, int period, const std::vector<TraderFigu
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
 
     for (std::size_t i = 0; i < n; ++i) {
-        History& history = history_[i];
+        History& history = history_[numberOf[i]];
         ScoreReport& report = history.last.emplace();
         report.trial = trial;
         report.period = period;

@@ -31,6 +31,7 @@ struct TraderFigures {
     Money wealth = 0;           // cash and holdings at the securities' final values
     Money endowmentWealth = 0;  // what his endowment is worth at those values
     Money marketValue = 0;      // cash and holdings at the case's market prices
+    bool ranked = true;         // false for a controller: no grade, no rank, not counted
 };
 
 // Competition ranks, highest value first: 1 + how many are strictly higher.
@@ -47,7 +48,7 @@ public:
     }
 
     // Scores every trader at the end of a period: figures[i] are those of
-    // trader number i + 1.
+    // trader number i + 1. Only the ranked ones are scored and counted.
     void closePeriod(int trial, int period, const std::vector<TraderFigures>& figures);
 
     // The grade the case gives for these figures.

@@ -77,10 +77,15 @@ void sendClockState(MessageSink& sink, ConnectionId to, const CaseDefinition& de
         sink.send(to, "time", {wireInt(clock.secondsLeft())});
         return;
     case ClockStage::Break:
+    case ClockStage::Waiting:
+    case ClockStage::Payoffs:
     case ClockStage::Finished:
+        // A case quit before it began has no period to show.
+        if (clock.trial() == 0)
+            return;
         sink.send(to, "periodtrial", {wireInt(clock.trial()), wireInt(clock.period()), wireInt(clock.periodLength())});
         sink.send(to, "stop", {});
-        sink.send(to, "time", {wireInt(0)});
+        sink.send(to, "time", {wireInt(clock.secondsLeft())});
         return;
     }
 }

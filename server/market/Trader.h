@@ -28,6 +28,7 @@ struct Trader {
     std::optional<ConnectionId> connection;
     engine::TraderId seat = 0;
     std::vector<int> permissions;  // "mktmak" code by security index
+    bool controller = false;       // runs the market; not ranked
 };
 
 }  // namespace orb::market

@@ -29,8 +29,10 @@ TraderRegistry::Admission TraderRegistry::admit(std::string_view name)
     trader.name = std::string(name);
     trader.key = key;
     trader.number = static_cast<int>(traders_.size());
-    if (const RosterEntry* entry = case_.roster.find(key))
+    if (const RosterEntry* entry = case_.roster.find(key)) {
         trader.group = entry->group;
+        trader.controller = entry->role == Role::Controller;
+    }
     for (const CaseSecurity& security : case_.securities)
         trader.permissions.push_back(security.permission.codeFor(key, trader.group));
     byKey_.emplace(std::move(key), traders_.size() - 1);
@@ -62,14 +64,20 @@ Trader* TraderRegistry::byConnection(ConnectionId connection)
     return it == byConnection_.end() ? nullptr : &traders_[it->second];
 }
 
+Trader* TraderRegistry::byName(std::string_view name)
+{
+    const auto it = byKey_.find(nameKey(name));
+    return it == byKey_.end() ? nullptr : &traders_[it->second];
+}
+
 Money TraderRegistry::endowedCash(const Trader& trader) const
 {
-    return case_.endowments.cashFor(trader.key, trader.group);
+    return case_.endowments.cashFor(trader.key, trader.group, !trader.controller);
 }
 
 Qty TraderRegistry::endowedUnits(const Trader& trader, std::size_t securityIndex) const
 {
-    return case_.endowments.unitsFor(trader.key, trader.group, securityIndex);
+    return case_.endowments.unitsFor(trader.key, trader.group, securityIndex, !trader.controller);
 }
 
 Money TraderRegistry::endowmentWealth(const Trader& trader) const

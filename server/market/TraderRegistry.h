@@ -44,9 +44,13 @@ public:
     // The trader the connection spoke for, now unbound; null when none.
     Trader* unbind(ConnectionId connection);
     Trader* byConnection(ConnectionId connection);
+    // The trader of that name (compared without case); null when none has
+    // logged in under it.
+    Trader* byName(std::string_view name);
 
     // The case's endowment of the trader, and what it is worth at the
-    // securities' final values.
+    // securities' final values. A controller holds only what the case gives
+    // him by name or group.
     Money endowedCash(const Trader& trader) const;
     Qty endowedUnits(const Trader& trader, std::size_t securityIndex) const;
     Money endowmentWealth(const Trader& trader) const;

@@ -75,24 +75,28 @@ std::span<const engine::Event> TradingFloor::execute(const engine::Command& comm
 
 void TradingFloor::order(engine::TraderId seat, engine::CommandKind kind, std::span<const std::string> items)
 {
+    if (const auto refusal = tryOrder(seat, kind, items))
+        refuse(*refusal);
+}
+
+std::optional<engine::Event> TradingFloor::tryOrder(engine::TraderId seat, engine::CommandKind kind,
+                                                    std::span<const std::string> items)
+{
     std::array<std::string_view, 4> views;
     const std::size_t n = std::min(items.size(), views.size());
     for (std::size_t i = 0; i < n; ++i)
         views[i] = items[i];
     const auto read = engine::readOrderMessage(engine_, seat, engine::commandName(kind), {views.data(), n});
     if (!read)
-        return;
-    if (recordingFailed_) {
-        refuse(engine_.refuse(read->command, engine::Refusal::MarketStopped).front());
-        return;
-    }
-    if (read->problem) {
-        refuse(engine_.refuse(read->command, *read->problem).front());
-        return;
-    }
+        return std::nullopt;
+    if (recordingFailed_)
+        return engine_.refuse(read->command, engine::Refusal::MarketStopped).front();
+    if (read->problem)
+        return engine_.refuse(read->command, *read->problem).front();
     const auto events = execute(read->command);
     if (!events.empty() && events.front().kind == EventKind::Refused)
-        refuse(events.front());
+        return events.front();
+    return std::nullopt;
 }
 
 void TradingFloor::refuse(const engine::Event& refusal)

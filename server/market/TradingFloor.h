@@ -6,6 +6,7 @@
 #include "server/market/ChangeSet.h"
 #include "server/market/MessageSink.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     // A trader's order message (its items, after header and number): a
     // refusal goes back to him as "error" with the reason.
     void order(engine::TraderId seat, engine::CommandKind kind, std::span<const std::string> items);
+    // The same, telling no one of a refusal: it is returned, for whoever
+    // sent the order on the trader's behalf.
+    std::optional<engine::Event> tryOrder(engine::TraderId seat, engine::CommandKind kind,
+                                          std::span<const std::string> items);
 
     // False once the journal could not be written: nothing may trade.
     bool recording() const { return !recordingFailed_; }

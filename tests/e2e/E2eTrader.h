@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tests/e2e/LogIn.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/ui/ClientSession.h"
@@ -19,15 +20,7 @@ struct Trader {
     test::ScriptedPrompter prompter;
     ClientSession session{prompter, [](int) {}, QLocale::c()};
 
-    explicit Trader(const test::MarketServerProcess& server, const QString& name)
-    {
-        LoginForm form = session.login().form();
-        form.host = server.host();
-        form.port = QString::number(server.port());
-        form.tradingName = name;
-        session.loginWindow().fillIn(form);
-        session.loginWindow().pressConnect();
-    }
+    explicit Trader(const test::MarketServerProcess& server, const QString& name) { logIn(session, server, name); }
     template<typename W = QWidget>
     W* control(const QString& name)
     {

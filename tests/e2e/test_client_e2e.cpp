@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The real client against the real orbmarket on a loopback port.
+#include "tests/e2e/LogIn.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/ui/ClientSession.h"
@@ -22,13 +23,7 @@ struct LiveClient {
 
     void logIn(const test::MarketServerProcess& server, const QString& name, const QString& password = {})
     {
-        LoginForm form = session.login().form();
-        form.host = server.host();
-        form.port = QString::number(server.port());
-        form.tradingName = name;
-        form.password = password;
-        session.loginWindow().fillIn(form);
-        session.loginWindow().pressConnect();
+        test::logIn(session, server, name, password);
     }
     QString text(const QString& name)
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The end-of-period summary and the market-value points, from the real
 // orbmarket to the client's windows.
+#include "tests/e2e/LogIn.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/state/ClientState.h"
@@ -25,12 +26,7 @@ private Q_SLOTS:
         test::ScriptedPrompter prompter;
         ClientSession session(
             prompter, [](int) {}, QLocale::c());
-        LoginForm form = session.login().form();
-        form.host = server.host();
-        form.port = QString::number(server.port());
-        form.tradingName = QStringLiteral("student1");
-        session.loginWindow().fillIn(form);
-        session.loginWindow().pressConnect();
+        test::logIn(session, server, QStringLiteral("student1"));
 
         // Every second of the period is a point of the market value: 1000
         // cash and 5 units at their final value of 10.

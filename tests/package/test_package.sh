@@ -7,7 +7,9 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$build"
 cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; exit 1; }
 deb=$(ls "$scratch"/out/*.deb)
-dpkg-deb --info "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "no Qt dependency declared"; exit 1; }
+# Read whole first: grep -q leaving early would kill dpkg-deb with SIGPIPE and fail the pipeline.
+info=$(dpkg-deb --info "$deb")
+grep -q 'Depends:.*libqt6widgets6' <<<"$info" || { echo "no Qt dependency declared"; exit 1; }
 dpkg -x "$deb" "$scratch/root"
 root="$scratch/root/usr"
 for f in bin/orbrazidi bin/orbmarket lib/orbrazidi/liborbop32.so lib/orbrazidi/liborbbdt.so \

@@ -22,7 +22,7 @@ CaseDefinition loadShipped(const char* name)
 
 TEST(CaseLoader, ShippedCasesLoad)
 {
-    for (const char* name : {"demo.json", "five.json", "robots.json"}) {
+    for (const char* name : {"demo.json", "five.json", "robots.json", "classroom.json"}) {
         const CaseLoadResult result = loadCaseFile(shippedCase(name));
         EXPECT_TRUE(result.definition) << name << ": " << result.error;
     }
@@ -30,6 +30,12 @@ TEST(CaseLoader, ShippedCasesLoad)
     EXPECT_EQ(loadShipped("demo.json").robots.count, 4);
     EXPECT_EQ(loadShipped("five.json").robots.count, 0);
     EXPECT_EQ(loadShipped("robots.json").robots.count, 40);
+    const CaseDefinition classroom = loadShipped("classroom.json");
+    EXPECT_FALSE(classroom.autoMode);
+    const RosterEntry* instructor = classroom.roster.find("instructor");
+    ASSERT_TRUE(instructor);
+    EXPECT_EQ(instructor->role, Role::Controller);
+    EXPECT_EQ(instructor->password, "teach42");
 }
 
 TEST(CaseLoader, FiveSecurityCaseResolvesPerTraderAndPerGroupRules)
@@ -245,7 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"display flag not a flag", "{" BASE SEC R"(, "display": {"graphs": "no"}})",
                 "display.graphs: must be true or false"},
         BadCase{"label too long", "{" BASE SEC R"(, "labels": {"cash": "Cash in the bank account"}})",
-                "labels.cash: must be 1 to 16 characters"}),
+                "labels.cash: must be 1 to 16 characters"},
+        BadCase{"controller without a password",
+                "{" BASE R"("roster": {"traders": [{"name": "boss", "role": "controller"}]}, )" SEC "}",
+                "roster.traders[0].password: a controller needs a password"},
+        BadCase{"role choice", "{" BASE R"("roster": {"traders": [{"name": "boss", "role": "admin"}]}, )" SEC "}",
+                "roster.traders[0].role: must be one of \"trader\", \"controller\""},
+        BadCase{"misspelt role", "{" BASE R"("roster": {"traders": [{"name": "boss", "rol": "controller"}]}, )" SEC "}",
+                "unknown member \"rol\""},
+        BadCase{"automatic mode flag", "{" BASE R"("autoMode": "off", )" SEC "}", "autoMode: must be true or false"},
+        BadCase{"payoff wait too long", "{" BASE R"("payoffWaitSeconds": 3600, )" SEC "}", "payoffWaitSeconds: "}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         std::string name;
         for (const char c : std::string(info.param.what))

@@ -125,5 +125,120 @@ TEST(MarketClock, BeginsOnceAndStaysStillUntilThen)
     EXPECT_EQ(clock.phase(), MarketPhase::Continuous);
 }
 
+// A controller's script: "b" begin, "t" tick, "s" start the next period,
+// "p" pause, "r" resume, "e" end now, "w"/"W" wait for payoffs or not, "q"
+// quit; a command that does not apply adds "no".
+std::string control(CaseDefinition c, std::string_view steps)
+{
+    MarketClock clock(c);
+    std::vector<ClockEvent> events;
+    std::string refusals;
+    for (const char step : steps) {
+        const std::size_t before = events.size();
+        bool applied = true;
+        switch (step) {
+        case 'b': clock.begin(events); break;
+        case 't': clock.tick(events); break;
+        case 's': applied = clock.startNext(events); break;
+        case 'p': applied = clock.pause(events); break;
+        case 'r': applied = clock.resume(events); break;
+        case 'e': applied = clock.endNow(events); break;
+        case 'w': clock.setPayoffWait(true, events); break;
+        case 'W': clock.setPayoffWait(false, events); break;
+        case 'q': applied = clock.quit(events); break;
+        }
+        if (!applied) {
+            EXPECT_EQ(events.size(), before) << "a refused command said something";
+            events.push_back({ClockEvent::Kind::Time, 0, 0, -1});
+        }
+    }
+    std::string text = describe(events);
+    for (std::size_t at = text.find("-1"); at != std::string::npos; at = text.find("-1"))
+        text.replace(at, 2, "no");
+    return text;
+}
+
+struct ControlCase {
+    const char* name;
+    bool autoMode;
+    int breakSeconds;
+    const char* steps;
+    const char* expected;
+};
+
+class ControlledClock : public ::testing::TestWithParam<ControlCase> { };
+
+TEST_P(ControlledClock, FollowsTheController)
+{
+    CaseDefinition c = shortCase();
+    c.autoMode = GetParam().autoMode;
+    c.breakSeconds = GetParam().breakSeconds;
+    c.payoffWaitSeconds = 3;
+    EXPECT_EQ(control(c, GetParam().steps), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controller, ControlledClock,
+    ::testing::Values(
+        ControlCase{"ManualModeWaitsForEveryStart", false, 0, "bttsttts",
+                    "period 1.1/2 continuous start 1 0 stop end 1.1 period 1.2/2 continuous start"},
+        ControlCase{"StartBeginsTheCase", true, 0, "s", "period 1.1/2 continuous start"},
+        ControlCase{"PauseHoldsTheClockUntilResume", true, 0, "btpttrt",
+                    "period 1.1/2 continuous start 1 stop resume 0 stop end 1.1 period 1.2/2 continuous start"},
+        ControlCase{"EndNowEndsThePeriodAndTheNextFollows", true, 0, "be",
+                    "period 1.1/2 continuous start 0 stop end 1.1 period 1.2/2 continuous start"},
+        ControlCase{"PayoffsHoldThePeriodsEndUntilReleased", true, 0, "bwtttW",
+                    "period 1.1/2 continuous start 1 0 stop end 1.1 period 1.2/2 continuous start"},
+        ControlCase{"PayoffWaitEndsAfterTheCasesTimeout", true, 0, "bwttttt",
+                    "period 1.1/2 continuous start 1 0 stop end 1.1 period 1.2/2 continuous start"},
+        ControlCase{"PayoffWaitHoldsOnlyThisPeriod", true, 0, "bwttWtt",
+                    "period 1.1/2 continuous start 1 0 stop end 1.1 period 1.2/2 continuous start 1 0 stop end 1.2 "
+                    "period 2.1/2 continuous start"},
+        ControlCase{"StartCutsABreakShort", true, 5, "btts",
+                    "period 1.1/2 continuous start 1 0 stop end 1.1 period 1.2/2 continuous start"},
+        ControlCase{"QuitEndsThePeriodAndTheCaseOnce", true, 0, "btqqs",
+                    "period 1.1/2 continuous start 1 0 stop end 1.1 caseend no no"},
+        ControlCase{"CommandsThatDoNotApplyChangeNothing", false, 0, "bpreWsrpps",
+                    "no no no period 1.1/2 continuous start no stop no no"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarketClock, PayoffWaitCountsDownWithoutTime)
+{
+    CaseDefinition c = shortCase();
+    c.payoffWaitSeconds = 3;
+    MarketClock clock(c);
+    std::vector<ClockEvent> events;
+    clock.begin(events);
+    clock.setPayoffWait(true, events);
+    clock.tick(events);
+    clock.tick(events);
+    EXPECT_EQ(clock.stage(), ClockStage::Payoffs);
+    events.clear();
+    clock.tick(events);
+    clock.tick(events);
+    EXPECT_TRUE(events.empty());
+    clock.tick(events);
+    EXPECT_EQ(describe(events), "end 1.1 period 1.2/2 continuous start");
+}
+
+TEST(MarketClock, ManualModeShowsTheComingPeriodOnlyBeforeTheFirst)
+{
+    CaseDefinition c = shortCase();
+    c.autoMode = false;
+    c.phases.preopeningSeconds = 4;
+    MarketClock clock(c);
+    std::vector<ClockEvent> events;
+    clock.begin(events);
+    EXPECT_EQ(clock.stage(), ClockStage::Waiting);
+    EXPECT_EQ(clock.secondsLeft(), 4);
+    EXPECT_TRUE(clock.startNext(events));
+    for (int i = 0; i < 6; ++i)
+        clock.tick(events);
+    EXPECT_EQ(describe(events), "preopening/4 start 3 2 1 0 period 1.1/2 continuous start 1 0 stop end 1.1");
+    EXPECT_EQ(clock.stage(), ClockStage::Waiting);
+    EXPECT_EQ(clock.period(), 1);
+    EXPECT_EQ(clock.secondsLeft(), 0);
+}
+
 }  // namespace
 }  // namespace orb::market

@@ -32,6 +32,8 @@ public:
     {
         const qsizetype expected = sent_.count();
         sent_.clear();
+        // Bytes may have arrived already while the event loop ran.
+        buffer_ += socket_->readAll();
         while (buffer_.count('|') < expected && socket_->waitForReadyRead(3000))
             buffer_ += socket_->readAll();
         QStringList out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "charts/MarketValueSeries.h"
+#include "excel/link/SheetOutbox.h"
 #include "info/summary/SummaryDisplays.h"
 #include "info/summary/SummaryTable.h"
 #include "messaging/MessagingModel.h"
@@ -100,6 +101,7 @@ struct ClientState {
     PrivateTradeModel privateTrade;    // the private-trade window
     bool mnuMessagingEnabled = false;  // the trading window's messaging menu entry
     DirtyMarks dirty;
+    SheetOutbox sheet;  // what the linked workbook is due
 
     // Security s for a change the trading window must show; nullptr when
     // row s was never built.

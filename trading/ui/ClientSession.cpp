@@ -4,20 +4,24 @@
 #include "charts/ui/frmMktValue.h"
 #include "charts/ui/frmRazidiGraph.h"
 #include "common/Prompt.h"
+#include "excel/ui/ExcelLinkMenu.h"
 #include "net/login/ui/CloseGuard.h"
+#include "trading/ui/FileMenu.h"
 #include "trading/ui/SupportMenu.h"
 
 #include <QMenuBar>
 
 namespace orb {
 
-ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings)
+ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocale& locale, LoginSettings loginSettings,
+                             SheetChooser::Connect spreadsheet)
     : prompter_(prompter)
     , locale_(locale)
     , reporter_(prompter, downloader_)
     , connection_(prompter, locale_)
     , dispatcher_(state_, connection_, prompter, reporter_, locale_)
     , pump_(connection_, dispatcher_)
+    , sheetLink_(state_, connection_, prompter, locale_)
     , tradingWindow_(std::make_unique<frmRazidi>(state_, connection_, dispatcher_, prompter, locale_))
     , login_(std::make_unique<LoginController>(state_, connection_, prompter, reporter_, std::move(quit),
                                                std::move(loginSettings)))
@@ -35,8 +39,35 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
                         [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
+    if (!spreadsheet)
+        spreadsheet = [] {
+            return sheet::SheetResult<std::shared_ptr<sheet::SpreadsheetApp>>(
+                sheet::Refusal{QStringLiteral("no spreadsheet program can be reached from this client")});
+        };
+    programTrader_ = std::make_unique<ProgramTraderWindows>(state_, connection_, dispatcher_, pump_, prompter, locale_,
+                                                            *tradingWindow_, std::move(spreadsheet));
     wireLogin();
     wireSupportWindows();
+    wireSheetLink();
+}
+
+void ClientSession::wireSheetLink()
+{
+    // One block write per drained queue, whatever the burst.
+    QObject::connect(&pump_, &MessagePump::drained, &sheetLink_, &SheetLink::flush);
+    frmRazidi* trading = tradingWindow_.get();
+    QAction* link = installExcelLinkEntry(fileMenu(*trading->menuBar()), sheetLink_, prompter_, trading);
+    QObject::connect(&pump_, &MessagePump::drained, link,
+                     [this, link] { link->setEnabled(state_.window.excelLinkMenusEnabled); });
+}
+
+void ClientSession::linkAtLogin(const QString& workbookFile)
+{
+    auto* once = new QObject(login_.get());
+    QObject::connect(login_.get(), &LoginController::tradingWindowWanted, once, [this, once, workbookFile] {
+        sheetLink_.linkFile(workbookFile);
+        once->deleteLater();
+    });
 }
 
 namespace {

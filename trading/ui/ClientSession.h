@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "automation/ui/ProgramTraderWindows.h"
 #include "calc/ui/CalculatorWindows.h"
 #include "charts/ui/GraphForms.h"
 #include "common/ErrorReport.h"
 #include "common/numeric/classLocale.h"
 #include "dispatch/Dispatcher.h"
 #include "dispatch/MessagePump.h"
+#include "excel/link/SheetLink.h"
 #include "info/LibraryDownloader.h"
 #include "info/ui/InfoWindows.h"
 #include "info/ui/SummaryWindows.h"
@@ -36,8 +38,10 @@ public:
     using QuitCallback = LoginController::QuitCallback;
 
     // quit ends the program (empty: leave the application's event loop).
+    // spreadsheet reaches the running spreadsheet program for the program
+    // trader (empty: none can be reached).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
-                           LoginSettings loginSettings = {});
+                           LoginSettings loginSettings = {}, SheetChooser::Connect spreadsheet = {});
 
     ClientState& state() { return state_; }
     MarketConnection& connection() { return connection_; }
@@ -52,6 +56,13 @@ public:
     SummaryWindows& summaryWindows() { return summaryWindows_; }
     MessagingWindows& messagingWindows() { return messagingWindows_; }
     InfoWindows& infoWindows() { return infoWindows_; }
+    SheetLink& sheetLink() { return sheetLink_; }
+
+    // Once the trader is logged in, links the sheets "Market Data" and
+    // "History" of this workbook (opened or created in Calc), as if chosen
+    // in the link dialog.
+    void linkAtLogin(const QString& workbookFile);
+    ProgramTraderWindows& programTrader() { return *programTrader_; }
 
     // The chart window of security i, captioned with its name and shown
     // modeless; nothing for a security that does not exist.
@@ -65,6 +76,7 @@ private:
     void reDrawSupportWindows();
     // "Show Support": the selected security's chart window.
     void showSupport();
+    void wireSheetLink();
 
     Prompter& prompter_;
     classLocale locale_;
@@ -74,6 +86,7 @@ private:
     MarketConnection connection_;
     Dispatcher dispatcher_;
     MessagePump pump_;
+    SheetLink sheetLink_;
     std::unique_ptr<frmRazidi> tradingWindow_;
     std::unique_ptr<LoginController> login_;
     std::unique_ptr<frmRazidiLogin> loginWindow_;
@@ -83,6 +96,7 @@ private:
     SummaryWindows summaryWindows_;
     MessagingWindows messagingWindows_;
     InfoWindows infoWindows_;
+    std::unique_ptr<ProgramTraderWindows> programTrader_;
 };
 
 }  // namespace orb
