@@ -7,6 +7,7 @@
 #include "dispatch/handlers/Handlers.h"
 #include "net/wire/Message.h"
 #include "trading/state/ClientState.h"
+#include "trading/state/TradingRoutines.h"
 
 #include <array>
 #include <utility>
@@ -147,6 +148,11 @@ std::vector<std::string_view> Dispatcher::headers()
 QString Dispatcher::lastMsgNumber() const
 {
     return fromCp1252(lastMsgNumber_);
+}
+
+void Dispatcher::noteDropped(const QString& notice)
+{
+    showErrorLine(state_, notice);
 }
 
 void Dispatcher::ProcessMessage(std::string_view payload)

@@ -53,6 +53,8 @@ public:
     void setDemon(DemonHooks* demon) { context_.demon = demon; }
 
     void ProcessMessage(std::string_view payload);
+    // What the connection dropped, on the error line.
+    void noteDropped(const QString& notice);
 
     QString lastMsgNumber() const;
 

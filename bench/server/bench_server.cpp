@@ -218,7 +218,8 @@ bool Bench::startServer(const QString& binary, QTemporaryDir& dir)
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(binary,
                   {QStringLiteral("--case"), casePath, QStringLiteral("--port"), QStringLiteral("0"),
-                   QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite"))});
+                   QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite")),
+                   QStringLiteral("--per-address"), QString::number(s_.clients)});
     if (!server_.waitForStarted(10000))
         return false;
     keepToOwnCores();

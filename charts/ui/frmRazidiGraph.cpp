@@ -25,7 +25,7 @@ struct InfoLabelText {
     const char* toolTip;
 };
 
-constexpr std::array<InfoLabelText, 7> infoLabelTexts = {{
+constexpr std::array<InfoLabelText, 8> infoLabelTexts = {{
     {"lblBuyVWAP", "My Buy VWAP", "Volume Weighted Average price at which you have bought"},
     {"lblSellVWAP", "My Sell VWAP", "Volume Weighted Average price at which you have sold"},
     {"lblMktVWAP", "Market VWAP", "Volume Weighted Average Price of the entire market"},
@@ -33,6 +33,7 @@ constexpr std::array<InfoLabelText, 7> infoLabelTexts = {{
     {"lblMarginLoan", "Margin Loan", "Margin Loan"},
     {"lblMarginQty", "Margin Quantity", "Quantity bought or sold on margin"},
     {"lblFutObligation", "Futures Obligation", "Future Obligation"},
+    {"lblMarginCalled", "", "Amount called on your margin account"},
 }};
 
 constexpr std::array<const char*, 6> legendCaptions = {"Bid", "Ask", "Last", "b-VWAP", "s-VWAP", "VWAP"};
@@ -130,6 +131,10 @@ void frmRazidiGraph::buildControls()
         label->setToolTip(QString::fromLatin1(text.toolTip));
         infoLabels_[i] = label;
     }
+    // A margin call must not be missed: bold white on red whenever it says anything.
+    infoLabels_[static_cast<std::size_t>(InfoLabel::MarginCalled)]->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgb(255, 0, 0); font-weight: bold; }"
+                       "QLabel[text=\"\"] { background: transparent; }"));
 }
 
 void frmRazidiGraph::buildMenus()

@@ -20,7 +20,7 @@ ClientConnection::ClientConnection(ConnectionId id, QTcpSocket* socket, const Se
     , writable_(new QSocketNotifier(socket->socketDescriptor(), QSocketNotifier::Write, this))
     , limits_(limits)
     , onPayload_(std::move(onPayload))
-    , cutter_(limits.maxFrameBytes)
+    , frames_(limits)
 {
     socket_->setParent(this);
     // Each turn's frames go out in one write: waiting to fill a segment
@@ -108,24 +108,30 @@ void ClientConnection::abort()
 
 void ClientConnection::readArrivals()
 {
-    while (socket_->bytesAvailable() > 0) {
+    const auto handle = [this](std::string_view payload) {
+        if (isOpen())
+            onPayload_(*this, payload);
+    };
+    while (socket_->bytesAvailable() > 0 && !refused_) {
         char buffer[kReadChunk];
         const qint64 n = socket_->read(buffer, sizeof buffer);
         if (n <= 0)
-            return;
+            break;
         if (!isOpen())
             continue;
-        const bool dropped =
-            cutter_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), [this](std::string_view payload) {
-                if (isOpen())
-                    onPayload_(*this, payload);
-            });
-        if (dropped && !warnedFrameCap_) {
+        const auto fed = frames_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), handle);
+        if (fed == ClientFrames::Fed::Refused) {
+            refused_ = true;
+            qWarning("orbmarket: client %llu sent more than %zu bytes before logging in; closing it",
+                     static_cast<unsigned long long>(id_), limits_.maxLoginFrameBytes);
+        } else if (fed == ClientFrames::Fed::Dropped && !warnedFrameCap_) {
             warnedFrameCap_ = true;
             qWarning("orbmarket: client %llu sent more than %zu bytes without completing a frame; dropped them",
                      static_cast<unsigned long long>(id_), limits_.maxFrameBytes);
         }
     }
+    frames_.trim();
+    Q_EMIT arrived(id_);
 }
 
 }  // namespace orb::market

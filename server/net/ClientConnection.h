@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "net/wire/FrameCutter.h"
 #include "server/market/Trader.h"
 #include "server/net/OutputQueue.h"
+#include "server/net/ClientFrames.h"
 #include "server/net/ServerLimits.h"
 
 #include <QObject>
@@ -59,11 +59,20 @@ public:
     void closeGracefully();
     void abort();
 
+    // Logged in: frames up to the full frame limit are kept from now on.
+    void admit() { frames_.admit(); }
+    // Bytes it makes the server hold: an unfinished frame and its queue.
+    std::size_t heldBytes() const { return frames_.pendingBytes() + queued_; }
+    // Sent more than a login before logging in: not a client.
+    bool refusedBeforeLogin() const { return refused_; }
+
 Q_SIGNALS:
     // Queued after the socket is gone, never inside a call into this object.
     void closed(orb::market::ConnectionId id);
     // The socket has room again and more is queued.
     void wantsFlush(orb::market::ConnectionId id);
+    // What it sent has been read and handled.
+    void arrived(orb::market::ConnectionId id);
 
 private:
     void readArrivals();
@@ -75,7 +84,7 @@ private:
     QSocketNotifier* writable_;
     const ServerLimits& limits_;
     PayloadHandler onPayload_;
-    wire::FrameCutter cutter_;
+    ClientFrames frames_;
     OutputQueue queue_;
     std::size_t queued_ = 0;
     // Conflation passes over the whole queue: it waits until as much again
@@ -87,6 +96,7 @@ private:
     bool closing_ = false;
     bool overflowed_ = false;
     bool warnedFrameCap_ = false;
+    bool refused_ = false;
 };
 
 }  // namespace orb::market

@@ -2,8 +2,8 @@
 #include "server/net/MarketServer.h"
 
 #include "net/wire/Message.h"
-#include "net/wire/NumberCodec.h"
 #include "server/net/ClientConnection.h"
+#include "server/net/PayloadFields.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -11,18 +11,16 @@
 #include <algorithm>
 
 namespace orb::market {
-namespace {
-
-// Clients never send more; anything past it is not read.
-constexpr std::size_t kMaxFields = 16;
-
-}  // namespace
-
 MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
     : QObject(parent)
     , limits_(limits)
 {
     connect(&tcpServer_, &QTcpServer::newConnection, this, &MarketServer::acceptConnections);
+    uptime_.start();
+    // Deadlines are checked a few times within each, so none runs much over.
+    loginSweep_.setInterval(std::max(1, std::min(1000, limits_.loginTimeoutMs / 4)));
+    connect(&loginSweep_, &QTimer::timeout, this, &MarketServer::closeOverdueLogins);
+    loginSweep_.start();
 }
 
 MarketServer::~MarketServer() = default;
@@ -35,35 +33,67 @@ bool MarketServer::listen(const QHostAddress& address, quint16 port)
 void MarketServer::acceptConnections()
 {
     while (QTcpSocket* socket = tcpServer_.nextPendingConnection()) {
-        if (shuttingDown_ || connections_.size() >= limits_.maxConnections) {
+        const ConnectionId id = nextId_++;
+        const std::string address = socket->peerAddress().toString().toStdString();
+        if (shuttingDown_ || connections_.size() >= limits_.maxConnections
+            || !admission_.accept(id, address, uptime_.elapsed())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        const ConnectionId id = nextId_++;
         auto* connection = new ClientConnection(
             id, socket, limits_,
             [this](ClientConnection& from, std::string_view payload) { handlePayload(from, payload); }, this);
         connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
         connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
-            if (ClientConnection* c = find(from))
+            if (ClientConnection* c = find(from)) {
                 c->flush(openBroadcast_.get());
+                budget_.hold(from, c->heldBytes());
+            }
+        });
+        connect(connection, &ClientConnection::arrived, this, [this](ConnectionId from) {
+            if (ClientConnection* c = find(from))
+                account(*c);
         });
         connections_.emplace(id, connection);
+        if (input_)
+            input_->onConnected(id, address);
     }
+}
+
+void MarketServer::account(ClientConnection& connection)
+{
+    if (connection.refusedBeforeLogin()) {
+        drop(connection.id());
+        return;
+    }
+    budget_.hold(connection.id(), connection.heldBytes());
+    enforceBudget();
+}
+
+void MarketServer::enforceBudget()
+{
+    while (const auto greediest = budget_.greediest()) {
+        qWarning("orbmarket: the clients hold more than %zu bytes; dropping client %llu, which holds most",
+                 limits_.bufferBudget, static_cast<unsigned long long>(*greediest));
+        if (find(*greediest))
+            drop(*greediest);
+        else
+            budget_.forget(*greediest);
+    }
+}
+
+void MarketServer::closeOverdueLogins()
+{
+    for (const ConnectionId id : admission_.overdue(uptime_.elapsed()))
+        drop(id);
 }
 
 void MarketServer::handlePayload(ClientConnection& connection, std::string_view payload)
 {
     if (!input_ || payload.size() > limits_.maxPayloadBytes)
         return;
-    wire::splitFields(payload, fieldViews_);
-    const std::size_t n = std::min(fieldViews_.size(), kMaxFields);
-    fields_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        fields_[i].clear();
-        wire::appendDecodedNumber(fields_[i], fieldViews_[i], '.');
-    }
+    decodeClientPayload(payload, fieldViews_, fields_);
     input_->onMessage(connection.id(), fields_);
 }
 
@@ -142,6 +172,8 @@ void MarketServer::addListener(ConnectionId id)
         return;
     sealBroadcast();
     listeners_.push_back(connection);
+    connection->admit();
+    admission_.loggedIn(id);
 }
 
 void MarketServer::removeListener(ConnectionId id)
@@ -172,6 +204,8 @@ void MarketServer::drop(ConnectionId id)
         return;
     removeListener(id);
     connections_.erase(id);
+    admission_.forget(id);
+    budget_.forget(id);
     // Nothing more from this client reaches the market.
     connection->abort();
     connection->deleteLater();
@@ -233,11 +267,14 @@ void MarketServer::flush()
         ClientConnection* connection = find(id);
         if (!connection)
             continue;
-        if (connection->overflowed())
+        if (connection->overflowed()) {
             drop(id);
-        else
+        } else {
             connection->flush(nullptr);
+            budget_.hold(id, connection->heldBytes());
+        }
     }
+    enforceBudget();
 }
 
 void MarketServer::shutdown(int timeoutMs)

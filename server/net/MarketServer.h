@@ -4,12 +4,15 @@
 #include "server/market/ClientInput.h"
 #include "server/market/MessageSink.h"
 #include "server/net/FrameBatch.h"
+#include "server/net/AdmissionControl.h"
+#include "server/net/BufferBudget.h"
 #include "server/net/ServerLimits.h"
 
 #include <QHostAddress>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -71,8 +74,17 @@ private:
     void sealBroadcast() { openBroadcast_.reset(); }
     ClientConnection* find(ConnectionId id) const;
     void finishShutdownIfDone();
+    // What the connection holds now, counted against the budget; over it,
+    // the greediest connections are dropped.
+    void account(ClientConnection& connection);
+    void enforceBudget();
+    void closeOverdueLogins();
 
     ServerLimits limits_;
+    AdmissionControl admission_{limits_};
+    BufferBudget budget_{limits_.bufferBudget};
+    QElapsedTimer uptime_;
+    QTimer loginSweep_;
     QTcpServer tcpServer_;
     ClientInput* input_ = nullptr;
     std::unordered_map<ConnectionId, ClientConnection*> connections_;

@@ -22,6 +22,17 @@ struct ServerLimits {
     // can still replace an earlier one for a client that reads slowly.
     std::size_t socketSendBuffer = 64u * 1024u;
     std::size_t maxConnections = 1000;
+    // Until it has logged in a connection may keep this much of an
+    // unfinished frame (a login fits in far less); past it, it is closed.
+    std::size_t maxLoginFrameBytes = 4u * 1024u;
+    // All that the connections make the server hold, read and not yet
+    // handled or queued and not yet sent; past it the connection holding
+    // most is dropped, then the next, until the rest fits.
+    std::size_t bufferBudget = 256u * 1024u * 1024u;
+    // A connection that has not logged in by then is closed.
+    int loginTimeoutMs = 10000;
+    // Connections from one network address at once.
+    std::size_t maxConnectionsPerAddress = 50;
     // Writes to the clients are at least this far apart: under load the
     // frames of several turns go out in one write per client, and a book
     // changed several times in between goes out once.

@@ -315,6 +315,80 @@ private Q_SLOTS:
         QCOMPARE(refused(), 1);
     }
 
+    void beforeLoginOnlyASmallFrameIsKept()
+    {
+        limits.maxLoginFrameBytes = 1024;
+        startServer();
+        auto joined = joinedClient();
+        TestClient stranger(server->port());
+        QVERIFY(joined && stranger.connected());
+        stranger.write("!echo#1#" + QByteArray(2000, 'x'));
+        joined->write("!echo#2#" + QByteArray(2000, 'x'));
+        QVERIFY(QTest::qWaitFor([&] { return stranger.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        joined->write("|");
+        QVERIFY(joined->waitForPayloads(2));
+        QCOMPARE(joined->payloads.back().size(), std::size_t{2000 + 7});
+        QCOMPARE(server->connectionCount(), std::size_t{1});
+    }
+
+    void overTheBufferBudgetTheGreediestConnectionGoesFirst()
+    {
+        limits.bufferBudget = 1024 * 1024;
+        startServer();
+        auto small = joinedClient();
+        auto large = joinedClient();
+        const ConnectionId largeId = lastConnection();
+        auto middle = joinedClient();
+        QVERIFY(small && large && middle);
+        small->write("!echo#1#" + QByteArray(200 * 1024, 's'));
+        large->write("!echo#1#" + QByteArray(600 * 1024, 'l'));
+        QTest::qWait(100);
+        QVERIFY(market->gone.empty());  // 800 KiB fit
+        middle->write("!echo#1#" + QByteArray(300 * 1024, 'm'));
+        QVERIFY(QTest::qWaitFor([&] { return !market->gone.empty(); }, 5000));
+        QCOMPARE(market->gone, std::vector<ConnectionId>{largeId});
+        for (TestClient* c : {small.get(), middle.get()})
+            c->write("|");
+        QVERIFY(small->waitForPayloads(2) && middle->waitForPayloads(2));
+        QCOMPARE(server->connectionCount(), std::size_t{2});
+    }
+
+    void connectionsThatDoNotLogInInTimeAreClosed()
+    {
+        limits.loginTimeoutMs = 200;
+        startServer();
+        TestClient idle(server->port());
+        auto joined = joinedClient();
+        QVERIFY(idle.connected() && joined);
+        QVERIFY(QTest::qWaitFor([&] { return idle.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        QTest::qWait(300);
+        joined->write("!echo#2#still here|");
+        QVERIFY(joined->waitForPayloads(2));
+        QCOMPARE(server->connectionCount(), std::size_t{1});
+    }
+
+    void oneAddressHoldsOnlyItsShareOfConnections()
+    {
+        limits.maxConnectionsPerAddress = 2;
+        startServer();
+        TestClient one(server->port()), two(server->port()), three(server->port());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return three.socket.state() == QAbstractSocket::UnconnectedState && server->connectionCount() == 2; },
+            5000));
+        // Another address of this machine is another address.
+        QTcpSocket other;
+        QVERIFY(other.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        other.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(QTest::qWaitFor([&] { return server->connectionCount() == 3; }, 5000));
+        // A place given back is taken again.
+        one.socket.abort();
+        QVERIFY(QTest::qWaitFor([&] { return server->connectionCount() == 2; }, 5000));
+        TestClient four(server->port());
+        QVERIFY(QTest::qWaitFor([&] { return server->connectionCount() == 3; }, 5000));
+        QTest::qWait(50);
+        QCOMPARE(four.socket.state(), QAbstractSocket::ConnectedState);
+    }
+
     void closeSendsWhatIsQueuedFirst()
     {
         auto client = joinedClient();

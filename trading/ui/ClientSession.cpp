@@ -145,7 +145,8 @@ void ClientSession::wireLogin()
         trading->syncFromState();
         trading->show();
     });
-    QObject::connect(&dispatcher_, &Dispatcher::loginRefused, loginWindow, [trading, loginWindow](bool restore) {
+    QObject::connect(&dispatcher_, &Dispatcher::loginRefused, loginWindow, [trading, loginWindow, login](bool restore) {
+        login->loginRefused();
         trading->hide();
         loginWindow->showLoginWindow(restore);
     });

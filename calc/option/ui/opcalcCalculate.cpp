@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orb {
 
 void opcalc::rfrsh_Click()
@@ -112,6 +115,14 @@ void opcalc::showGreeks(double sigma, bool impliedCaptions)
         greeks = {f.bawdel(cp, p[0], p[2], p[3], p[4], sigma, p[5]), f.bawgam(cp, p[0], p[2], p[3], p[4], sigma, p[5]),
                   f.bawvega(cp, p[0], p[2], p[3], p[4], sigma, p[5]),
                   f.bawtheta(cp, p[0], p[2], p[3], p[4], sigma, p[5])};
+        // These are the analytic approximation's greeks, which can be refused
+        // where the finite differences priced (some negative rates): its
+        // reason then, not "nan".
+        if (std::any_of(greeks.begin(), greeks.end(), [](double g) { return std::isnan(g); })) {
+            clearGreeks();
+            stop(QStringLiteral("The Greeks cannot be calculated: ") + library_->lastMessage());
+            return;
+        }
     } else {
         // The lattices give their greeks in res; at an implied volatility the
         // binomial lattice is priced again there.

@@ -3,6 +3,7 @@
 
 #include "calc/pricinglib/OptionLibrary.h"
 #include "common/Prompt.h"
+#include "pricing/option/BinomialStep.h"
 #include "common/numeric/NumberFormat.h"
 
 #include <cmath>
@@ -29,23 +30,12 @@ private:
     Prompter& prompter_;
 };
 
-// One step of the binomial lattice the window sets up itself.
-struct LatticeStep {
-    double dt;
-    double u;
-    double d;
-    double R;
-    double p;  // risk-neutral probability of an uptick
-};
-
-LatticeStep latticeStep(const OptionCalcState& state)
+// One step of the binomial lattice the library prices on, set up here as well
+// so that the probability check refuses exactly what the library would.
+pricing::BinomialStep latticeStep(const OptionCalcState& state, qint16 steps)
 {
     const auto& pr = state.pr;
-    const double dt = pr[3] / state.nSteps;
-    const double u = std::exp(pr[1] * std::sqrt(dt));
-    const double d = 1 / u;
-    const double R = std::exp((pr[2] - pr[5]) * dt);
-    return {dt, u, d, R, (R - d) / (u - d)};
+    return pricing::binomialStep(pr[3], steps, pr[1], pr[2], pr[5]);
 }
 
 }  // namespace
@@ -121,9 +111,10 @@ bool opcalc::binomialImplied()
     const double w = f.impvol(cp, p[2], p[3], p[4], p[0], p[1], 1E-05, V, p[5], 100);
     if (w > 0 && w < 1)
         p[1] = w;
-    const LatticeStep step = latticeStep(state_);
+    const pricing::BinomialStep step = latticeStep(state_, binomialSteps());
     const auto search = cp == OptionCalcState::Call ? f.cbinud : f.pbinud;
-    double x = search(binomialSteps(), p[0], p[4], step.u, step.R, p[3], V, 0.001, state_.maxIter, state_.tolerance);
+    double x =
+        search(binomialSteps(), p[0], p[4], step.up, step.growth, p[3], V, 0.001, state_.maxIter, state_.tolerance);
     if (x < 0) {
         stop(notConverged);
         x = -x;
@@ -234,11 +225,11 @@ bool opcalc::checkOptionPrice()
 
 bool opcalc::checkProbability()
 {
-    const double p = latticeStep(state_).p;
-    if (p >= 0 && p <= 1)
+    const pricing::BinomialStep step = latticeStep(state_, binomialSteps());
+    if (step.priceable())
         return true;
     return stop(QStringLiteral("Invalid Parameters, the risk-neutral probability of an uptick is ")
-                + formatNumber(p, u"###0.00#"));
+                + formatNumber(step.upProbability, u"###0.00#"));
 }
 
 // Prices at sigma + 0.00001 and at sigma: the second fills res, the difference

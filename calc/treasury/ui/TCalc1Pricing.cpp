@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <cstdint>
 
 namespace orb {
 namespace {
@@ -109,14 +110,17 @@ bool TCalc1::priceBond()
     record.wholePoints = static_cast<float>(quote->wholePoints);
     record.ticks = static_cast<float>(quote->ticks);
     const TreasuryFunctions& f = library_.functions();
-    if (f.cCalcTBnd(&record, ORBBDT_BOND_FROM_QUOTE, compounding_) < 0)
+    const std::int32_t status = f.cCalcTBnd(&record, ORBBDT_BOND_FROM_QUOTE, compounding_);
+    if (status < 0)
         return refused();
 
     TBndPrice->setText(formatNumber(record.price, u"#####00.00##"));
     // Accrued interest does not depend on the yield: shown either way, never stale.
     TBndAI->setText(formatNumber(record.accruedInterest, u"#####0.0000"));
+    // The status says whether a yield was found: a bond quoted above its cash
+    // flows' value has a true yield below zero.
     const double y = record.yield;
-    if (y < 0) {
+    if (status == ORBBDT_NO_YIELD) {
         tsyRec_[1] = record;
         TBNDYTM[0]->setText(QStringLiteral("N/A"));
         TBNDYTM[1]->setText(QStringLiteral("N/A"));
