@@ -38,8 +38,13 @@ public:
     const T* operator->() const { return &value(); }
     T* operator->() { return &value(); }
 
-    // The refusal; only when !ok().
-    const Refusal& refusal() const { return std::get<1>(state_); }
+    // The refusal; an empty one when ok(), so a caller that reports it
+    // regardless shows nothing rather than ending the program.
+    const Refusal& refusal() const
+    {
+        static const Refusal none{};
+        return ok() ? none : std::get<1>(state_);
+    }
 
 private:
     std::variant<T, Refusal> state_;

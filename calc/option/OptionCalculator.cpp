@@ -3,7 +3,9 @@
 
 #include "calc/pricinglib/OptionLibrary.h"
 #include "common/numeric/NumberFormat.h"
+#include "pricing/option/BinomialStep.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orb {
@@ -12,28 +14,17 @@ namespace {
 const QString notConverged =
     QStringLiteral("Unable to Converge; please check that you have entered a feasible option price");
 
-// One step of the binomial lattice the calculator sets up itself.
-struct LatticeStep {
-    double dt;
-    double u;
-    double d;
-    double R;
-    double p;  // risk-neutral probability of an uptick
-};
-
-LatticeStep latticeStep(const OptionCalcState& state)
-{
-    const auto& pr = state.pr;
-    const double dt = pr[3] / state.nSteps;
-    const double u = std::exp(pr[1] * std::sqrt(dt));
-    const double d = 1 / u;
-    const double R = std::exp((pr[2] - pr[5]) * dt);
-    return {dt, u, d, R, (R - d) / (u - d)};
-}
-
 qint16 binomialSteps(const OptionCalcState& state)
 {
     return static_cast<qint16>(std::trunc(state.nSteps));
+}
+
+// One step of the binomial lattice the library prices on, set up here as well
+// so that the probability check refuses exactly what the library would.
+pricing::BinomialStep latticeStep(const OptionCalcState& state)
+{
+    const auto& pr = state.pr;
+    return pricing::binomialStep(pr[3], binomialSteps(state), pr[1], pr[2], pr[5]);
 }
 
 OptionOutcome price(OptionCalcState& state, double value)
@@ -77,11 +68,11 @@ Check checkOptionPrice(const OptionCalcState& state)
 
 Check checkProbability(const OptionCalcState& state)
 {
-    const double p = latticeStep(state).p;
-    if (p >= 0 && p <= 1)
+    const pricing::BinomialStep step = latticeStep(state);
+    if (step.priceable())
         return {};
     return refusal(QStringLiteral("Invalid Parameters, the risk-neutral probability of an uptick is ")
-                   + formatNumber(p, u"###0.00#"));
+                   + formatNumber(step.upProbability, u"###0.00#"));
 }
 
 Check OptionCalculator::checkParameters(const OptionCalcState& state)
@@ -165,9 +156,10 @@ OptionOutcome OptionCalculator::binomialImplied(OptionCalcState& state)
     const double w = f.impvol(cp, p[2], p[3], p[4], p[0], p[1], 1E-05, V, p[5], 100);
     if (w > 0 && w < 1)
         p[1] = w;
-    const LatticeStep step = latticeStep(state);
+    const pricing::BinomialStep step = latticeStep(state);
     const auto search = cp == OptionCalcState::Call ? f.cbinud : f.pbinud;
-    double x = search(binomialSteps(state), p[0], p[4], step.u, step.R, p[3], V, 0.001, state.maxIter, state.tolerance);
+    double x =
+        search(binomialSteps(state), p[0], p[4], step.up, step.growth, p[3], V, 0.001, state.maxIter, state.tolerance);
     QString notice;
     if (x < 0) {
         notice = notConverged;
@@ -267,10 +259,17 @@ Result<OptionGreeks> OptionCalculator::greeks(OptionCalcState& state, double sig
         return OptionGreeks{f.delta(cp, p[2], p[3], p[4], p[0], sigma, p[5]),
                             f.gamma(p[2], p[3], p[4], p[0], sigma, p[5]), f.vega(p[2], p[3], p[4], p[0], sigma, p[5]),
                             f.theta(cp, p[2], p[3], p[4], p[0], sigma, p[5])};
-    if (state.calcMethod == OptionCalcState::FiniteDifference || state.calcMethod == OptionCalcState::AnalyticApprox)
-        return OptionGreeks{
+    if (state.calcMethod == OptionCalcState::FiniteDifference || state.calcMethod == OptionCalcState::AnalyticApprox) {
+        const OptionGreeks approx{
             f.bawdel(cp, p[0], p[2], p[3], p[4], sigma, p[5]), f.bawgam(cp, p[0], p[2], p[3], p[4], sigma, p[5]),
             f.bawvega(cp, p[0], p[2], p[3], p[4], sigma, p[5]), f.bawtheta(cp, p[0], p[2], p[3], p[4], sigma, p[5])};
+        // These are the analytic approximation's greeks, which can be refused
+        // where the finite differences priced (some negative rates): its
+        // reason then, not "nan".
+        if (std::any_of(approx.begin(), approx.end(), [](double g) { return std::isnan(g); }))
+            return refusal(QStringLiteral("The Greeks cannot be calculated: ") + library_.lastMessage());
+        return approx;
+    }
     // The lattices give their greeks in res; at an implied volatility the
     // binomial lattice is priced again there.
     if (atImplied) {

@@ -6,6 +6,7 @@
 #include "common/numeric/classLocale.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace orb {
@@ -32,8 +33,7 @@ Result<OrbTreasuryRecord> TreasuryCalculator::priceBill(OrbTreasuryRecord record
     return record;
 }
 
-Result<OrbTreasuryRecord> TreasuryCalculator::priceBond(OrbTreasuryRecord record, const BondEntry& bond,
-                                                        double compounding)
+Result<PricedBond> TreasuryCalculator::priceBond(OrbTreasuryRecord record, const BondEntry& bond, double compounding)
 {
     record.kind = ORBBDT_KIND_BOND;
     record.yearsToMaturity = bond.days / 365;
@@ -45,11 +45,12 @@ Result<OrbTreasuryRecord> TreasuryCalculator::priceBond(OrbTreasuryRecord record
     record.couponsPerYear = bond.couponsPerYear;
     record.wholePoints = static_cast<float>(bond.quote.wholePoints);
     record.ticks = static_cast<float>(bond.quote.ticks);
-    if (library_.functions().cCalcTBnd(&record, ORBBDT_BOND_FROM_QUOTE, compounding) < 0)
+    const std::int32_t status = library_.functions().cCalcTBnd(&record, ORBBDT_BOND_FROM_QUOTE, compounding);
+    if (status < 0)
         return refusal();
+    if (status == ORBBDT_NO_YIELD)
+        return PricedBond{record, false};
     const double y = record.yield;
-    if (y < 0)
-        return record;
     const double perYear = record.couponsPerYear;
     const double growth = std::pow(1 + y / perYear, perYear);
     const double converted = compounding == static_cast<double>(ORBBDT_CONTINUOUS)
@@ -57,7 +58,7 @@ Result<OrbTreasuryRecord> TreasuryCalculator::priceBond(OrbTreasuryRecord record
         : (std::pow(growth, 1 / compounding) - 1) * compounding;
     record.growthFactor = static_cast<float>(growth);
     record.convertedYield = static_cast<float>(converted);
-    return record;
+    return PricedBond{record, true};
 }
 
 // The library's refusal, in its own words.

@@ -31,6 +31,14 @@ struct BondEntry {
     qint16 couponsPerYear = 2;
 };
 
+// A bond's new record, and whether a yield matches its price: a bond quoted
+// above its cash flows' value has a true yield below zero, so only the
+// library's status tells "none found" from a negative yield.
+struct PricedBond {
+    OrbTreasuryRecord record;
+    bool yieldFound = true;
+};
+
 // A box's entry read as a number in the user's locale; one that is not a
 // number (or does not fit single precision) is refused by the box's name
 // rather than read as 0.
@@ -55,9 +63,9 @@ public:
 
     // Price, accrued interest and yield of a bond from its quote, the yield
     // also converted to the chosen compounding (growthFactor,
-    // convertedYield). A yield below 0 means none matches the price; the
-    // price and accrued interest stand all the same.
-    Result<OrbTreasuryRecord> priceBond(OrbTreasuryRecord record, const BondEntry& bond, double compounding);
+    // convertedYield). Without a yield the price and accrued interest stand
+    // all the same.
+    Result<PricedBond> priceBond(OrbTreasuryRecord record, const BondEntry& bond, double compounding);
 
 private:
     Refusal refusal();

@@ -29,7 +29,7 @@ struct InfoLabelText {
     const char* toolTip;
 };
 
-constexpr std::array<InfoLabelText, 7> infoLabelTexts = {{
+constexpr std::array<InfoLabelText, 8> infoLabelTexts = {{
     {"lblBuyVWAP", "My Buy VWAP", "Volume Weighted Average price at which you have bought"},
     {"lblSellVWAP", "My Sell VWAP", "Volume Weighted Average price at which you have sold"},
     {"lblMktVWAP", "Market VWAP", "Volume Weighted Average Price of the entire market"},
@@ -37,9 +37,18 @@ constexpr std::array<InfoLabelText, 7> infoLabelTexts = {{
     {"lblMarginLoan", "Margin Loan", "Margin Loan"},
     {"lblMarginQty", "Margin Quantity", "Quantity bought or sold on margin"},
     {"lblFutObligation", "Futures Obligation", "Future Obligation"},
+    {"lblMarginCalled", "", "Amount called on your margin account"},
 }};
 
 constexpr std::array<const char*, 6> legendCaptions = {"Bid", "Ask", "Last", "b-VWAP", "s-VWAP", "VWAP"};
+
+// Setting a box's text lays it out again even when the text is the same,
+// and every book message redraws its security's chart.
+void setTextIfChanged(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
 
 std::vector<SeriesId> seriesOf(frmRazidiGraph::PlotMode mode)
 {
@@ -135,6 +144,10 @@ void frmRazidiGraph::buildControls()
         label->setToolTip(QString::fromLatin1(text.toolTip));
         infoLabels_[i] = label;
     }
+    // A margin call must not be missed: bold white on red whenever it says anything.
+    infoLabels_[static_cast<std::size_t>(InfoLabel::MarginCalled)]->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgb(255, 0, 0); font-weight: bold; }"
+                       "QLabel[text=\"\"] { background: transparent; }"));
 }
 
 void frmRazidiGraph::buildMenus()
@@ -293,10 +306,10 @@ void frmRazidiGraph::drawWindow(const PriceSeries& series)
 {
     const QChar separator = locale_.decimalSeparator();
     const YRange range = drawRange(series, false);
-    Text1_[0]->setText(formatUpToFiveDecimals(range.high, separator));
-    Text1_[1]->setText(formatUpToFiveDecimals(range.low, separator));
-    Text1_[2]->setText(QStringLiteral("1"));
-    Text1_[3]->setText(QString::number(series.points()));
+    setTextIfChanged(Text1_[0], formatUpToFiveDecimals(range.high, separator));
+    setTextIfChanged(Text1_[1], formatUpToFiveDecimals(range.low, separator));
+    setTextIfChanged(Text1_[2], QStringLiteral("1"));
+    setTextIfChanged(Text1_[3], QString::number(series.points()));
     const QString askCaption = plotMode_ == PlotMode::Spread ? QStringLiteral("Sprd") : QStringLiteral("Ask");
     if (Label1_[1]->text() != askCaption)
         Label1_[1]->setText(askCaption);

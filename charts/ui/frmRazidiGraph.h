@@ -34,7 +34,7 @@ public:
     enum class PlotMode { BidAskLast, VWAPs, All, Spread };
     enum class BookSide { Bid, Ask };
     // The figure labels the dispatcher writes.
-    enum class InfoLabel { BuyVWAP, SellVWAP, MktVWAP, MarginCash, MarginLoan, MarginQty, FutObligation };
+    enum class InfoLabel { BuyVWAP, SellVWAP, MktVWAP, MarginCash, MarginLoan, MarginQty, FutObligation, MarginCalled };
 
     // series finds the security's series in its record; tradingName is the
     // login's trading name and must outlive the window.
@@ -122,7 +122,7 @@ private:
     QTableWidget* grdAsk_ = nullptr;
     QTableWidget* grdMyBid_ = nullptr;
     QTableWidget* grdMyAsk_ = nullptr;
-    std::array<QLabel*, 7> infoLabels_{};
+    std::array<QLabel*, 8> infoLabels_{};
 
     QAction* mnuPlotBidAskLast_ = nullptr;
     QAction* mnuPlotVWAPs_ = nullptr;

@@ -25,7 +25,8 @@ constexpr int legendHeight = 225;
 constexpr int gridWidth = 2900;
 constexpr int gridHeight = 1800;
 constexpr int infoWidth = 3200;
-constexpr int infoHeight = 240;
+// Eight lines in the height of the books, no gap: one line of the window's font each.
+constexpr int infoHeight = gridHeight / 8;
 constexpr int minPlotWidth = 3000;
 constexpr int minPlotHeight = 2200;
 
@@ -77,7 +78,7 @@ void frmRazidiGraph::layoutControls()
     const int infoLeft = margin + bidWidth + 60 + askWidth + 140;
     for (std::size_t i = 0; i < infoLabels_.size(); ++i)
         infoLabels_[i]->setGeometry(
-            twipsRect(infoLeft, gridTop + static_cast<int>(i) * (infoHeight + 15), infoWidth, infoHeight));
+            twipsRect(infoLeft, gridTop + static_cast<int>(i) * infoHeight, infoWidth, infoHeight));
 }
 
 }  // namespace orb

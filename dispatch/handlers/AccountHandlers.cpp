@@ -119,8 +119,11 @@ void onRank(DispatchContext& ctx, const Message& m)
 
 void onMargincall(DispatchContext& ctx, const Message& m)
 {
-    if (Security* sec = ctx.state.securities.at(securityNumber(ctx, m)))
-        sec->record.marginCalled = QStringLiteral("Called: ") + m.item(3);
+    Security* sec = ctx.state.editSecurity(securityNumber(ctx, m));
+    if (!sec)
+        return;
+    sec->record.marginCalled = QStringLiteral("Called: ") + m.item(3);
+    showMarginCall(sec->row, m.item(3), safeDouble(m.item(3), ctx.locale) > 0);
 }
 
 }  // namespace orb::handlers

@@ -158,6 +158,12 @@ void LoginController::sendLogin()
     Q_EMIT loginWindowDone();
 }
 
+void LoginController::loginRefused()
+{
+    timer1_.stop();
+    connection_.wsRazidi().abort();
+}
+
 void LoginController::Timer1_Timer()
 {
     // A running attempt is not a lost connection: it ends by itself.

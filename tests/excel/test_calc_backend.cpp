@@ -81,7 +81,8 @@ private Q_SLOTS:
         QCOMPARE(peer({"rename", book->name(), "Market Data", "Renamed"}), QString());
         const auto refused = market.value()->write(where, block);
         QVERIFY(!refused);
-        QVERIFY2(refused.refusal().text.contains(QStringLiteral("no longer exists")), qPrintable(refused.refusal().text));
+        QVERIFY2(refused.refusal().text.contains(QStringLiteral("no longer exists")),
+                 qPrintable(refused.refusal().text));
     }
 
     void aWatchHearsAnotherProgramTypingInItsRangeOnly()

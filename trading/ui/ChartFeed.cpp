@@ -12,7 +12,7 @@ namespace {
 void showFigures(frmRazidiGraph& graph, const SecurityRecord& record)
 {
     using Label = frmRazidiGraph::InfoLabel;
-    const std::array<std::pair<Label, const QString*>, 7> figures = {{
+    const std::array<std::pair<Label, const QString*>, 8> figures = {{
         {Label::BuyVWAP, &record.buyVWAPLegend},
         {Label::SellVWAP, &record.sellVWAPLegend},
         {Label::MktVWAP, &record.mktVWAPLegend},
@@ -20,6 +20,7 @@ void showFigures(frmRazidiGraph& graph, const SecurityRecord& record)
         {Label::MarginLoan, &record.marginLoan},
         {Label::MarginQty, &record.marginQty},
         {Label::FutObligation, &record.futObligation},
+        {Label::MarginCalled, &record.marginCalled},
     }};
     for (const auto& [label, text] : figures)
         if (graph.infoText(label) != *text)

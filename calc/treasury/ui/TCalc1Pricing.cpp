@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <cstdint>
 
 namespace orb {
 namespace {
@@ -84,15 +85,15 @@ bool TCalc1::priceBond()
         return false;
     TBText[9]->setText(formatNumber(quote->tickSize, u"#########0"));
     const BondEntry bond{(*in)[0], (*in)[1], (*in)[2], (*in)[3], (*in)[4], *quote, couponFreq_};
-    const Result<OrbTreasuryRecord> priced = calculator_.priceBond(tsyRec_[1], bond, compounding_);
+    const Result<PricedBond> priced = calculator_.priceBond(tsyRec_[1], bond, compounding_);
     if (!priced)
         return refused(priced.refusal());
 
-    const OrbTreasuryRecord& record = tsyRec_[1] = *priced;
+    const OrbTreasuryRecord& record = tsyRec_[1] = priced->record;
     TBndPrice->setText(formatNumber(record.price, u"#####00.00##"));
     // Accrued interest does not depend on the yield: shown either way, never stale.
     TBndAI->setText(formatNumber(record.accruedInterest, u"#####0.0000"));
-    if (record.yield < 0) {
+    if (!priced->yieldFound) {
         TBNDYTM[0]->setText(QStringLiteral("N/A"));
         TBNDYTM[1]->setText(QStringLiteral("N/A"));
         prompter_.tell(QStringLiteral("Unable to find a yield; please check the quote, coupon, and "
