@@ -21,7 +21,8 @@ void MarketDemon::CheckPtrader(int nBidCol, int nAskCol)
     if (!actsOnSheet() || flags.marketPaused || passRunning_ || !transmit_ || !sender_.connected() || n < 1)
         return;
     passRunning_ = true;
-    runner_.run(
+    // A job the runner could not take never ends the pass itself.
+    const bool taken = runner_.run(
         [sheet = sheet_, n, self = QPointer<MarketDemon>(this), nBidCol, nAskCol]() -> SheetRunner::Continuation {
             auto rows = sheet->read(demon::securityRows(n, demon::BidPrice, demon::ForcedAskQuantity));
             return [self, rows = std::move(rows), nBidCol, nAskCol] {
@@ -49,6 +50,8 @@ void MarketDemon::CheckPtrader(int nBidCol, int nAskCol)
                 }
             };
         });
+    if (!taken)
+        passRunning_ = false;
 }
 
 void MarketDemon::onSheetChanged(const sheet::SheetRange& changed)
@@ -142,7 +145,8 @@ void MarketDemon::queueDrained()
     pendingLog_.clear();
     const sheet::SheetRange range{first, demon::LogFirst, rows, demon::logColumns};
     runner_.run([sheet = sheet_, range, block = std::move(block)] {
-        sheet->write(range, block);
+        // A sheet that cannot take the log is reported by the next read of the pass.
+        static_cast<void>(sheet->write(range, block));
         return SheetRunner::Continuation();
     });
 }
@@ -157,7 +161,7 @@ void MarketDemon::startReplay(std::shared_ptr<sheet::Sheet> sheet)
             if (!self)
                 return;
             if (!data) {
-                Q_EMIT self->problem(data.refusal());
+                Q_EMIT self->problem(data.refusal().text);
                 return;
             }
             self->replay_.load(data.value());

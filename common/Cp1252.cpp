@@ -17,16 +17,34 @@ constexpr std::array<char16_t, 32> high = {0x20AC, 0,      0x201A, 0x0192, 0x201
 
 QString fromCp1252(std::string_view bytes)
 {
-    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        char16_t u = b;
-        if (b >= 0x80 && b <= 0x9F && high[b - 0x80] != 0)
-            u = high[b - 0x80];
-        *d++ = QChar(u);
-    }
+    QString out;
+    assignFromCp1252(out, bytes);
     return out;
+}
+
+void assignFromCp1252(QString& text, std::string_view bytes)
+{
+    const auto size = static_cast<qsizetype>(bytes.size());
+    if (text.isDetached() && text.capacity() >= size)
+        text.resize(size);
+    else
+        text = QString(size, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(text.data());
+    // Outside 0x80..0x9F the code page is Latin-1: a plain widening loop,
+    // which the compiler vectorises, then the few bytes mapped elsewhere.
+    bool mapped = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = b;
+        mapped |= (b & 0xE0) == 0x80;
+    }
+    if (!mapped)
+        return;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b <= 0x9F && high[b - 0x80] != 0)
+            d[i] = high[b - 0x80];
+    }
 }
 
 std::string toCp1252(const QString& text)

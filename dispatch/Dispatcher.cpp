@@ -7,6 +7,7 @@
 #include "dispatch/handlers/Handlers.h"
 #include "net/wire/Message.h"
 #include "trading/state/ClientState.h"
+#include "trading/state/TradingRoutines.h"
 
 #include <array>
 #include <utility>
@@ -144,32 +145,45 @@ std::vector<std::string_view> Dispatcher::headers()
     return out;
 }
 
+QString Dispatcher::lastMsgNumber() const
+{
+    return fromCp1252(lastMsgNumber_);
+}
+
+void Dispatcher::noteDropped(const QString& notice)
+{
+    showErrorLine(state_, notice);
+}
+
 void Dispatcher::ProcessMessage(std::string_view payload)
 {
     if (isBlank(payload))
         return;
-    wire::splitDecodedFields(payload, context_.locale.wireSeparator(), scratch_, fieldViews_);
-    QStringList fields;
-    fields.reserve(static_cast<qsizetype>(fieldViews_.size()));
-    for (const auto field : fieldViews_)
-        fields.push_back(fromCp1252(field));
-    const QString number = fields.size() > 1 ? fields[1] : QString();
+    // The pump never nests messages; should a handler that lets the event
+    // loop run be handed one all the same, it gets buffers of its own.
+    Buffers nested;
+    Buffers& b = handling_ ? nested : buffers_;
+    wire::splitDecodedFields(payload, context_.locale.wireSeparator(), b.scratch, b.fields);
+    // Fields compare and select by their bytes: the conversion to text
+    // changes no byte's identity.
+    const std::string_view number = b.fields.size() > 1 ? b.fields[1] : std::string_view();
     if (number == lastMsgNumber_)
         return;
-    lastMsgNumber_ = number;
-
-    // The header is converted like every field; look it up by its bytes.
-    const std::string header = toCp1252(fields.front());
-    const auto it = handlers_.find(header);
+    lastMsgNumber_.assign(number);
+    const auto it = handlers_.find(b.fields.front());
     if (it == handlers_.end())
         return;
+    b.text.assign(b.fields.size(), std::nullopt);
+    const bool outer = !std::exchange(handling_, true);
     try {
-        it->second(context_, Message(std::move(fields)));
+        it->second(context_, Message(b.fields, b.text));
     } catch (const AppError& error) {
         reporter_.reportError(error);
     } catch (const std::exception& error) {
         reporter_.reportError(error);
     }
+    if (outer)
+        handling_ = false;
 }
 
 }  // namespace orb

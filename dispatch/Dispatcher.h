@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +53,10 @@ public:
     void setDemon(DemonHooks* demon) { context_.demon = demon; }
 
     void ProcessMessage(std::string_view payload);
+    // What the connection dropped, on the error line.
+    void noteDropped(const QString& notice);
 
-    const QString& lastMsgNumber() const { return lastMsgNumber_; }
+    QString lastMsgNumber() const;
 
     // Every incoming header in dispatch order; for tests and documentation.
     static std::vector<std::string_view> headers();
@@ -70,10 +74,17 @@ private:
     ClientState& state_;
     ErrorReporter& reporter_;
     DispatchContext context_;
-    QString lastMsgNumber_;
+    // What one message is split into; reused from message to message.
+    struct Buffers {
+        std::string scratch;
+        std::vector<std::string_view> fields;
+        std::vector<std::optional<QString>> text;
+    };
+
+    std::string lastMsgNumber_;  // its bytes
     std::unordered_map<std::string_view, Handler> handlers_;
-    std::vector<std::string_view> fieldViews_;
-    std::string scratch_;
+    Buffers buffers_;
+    bool handling_ = false;
 };
 
 }  // namespace orb

@@ -11,6 +11,8 @@ MessagePump::MessagePump(MarketConnection& connection, Dispatcher& dispatcher, Q
     , dispatcher_(dispatcher)
 {
     connection_.setSink(this);
+    connect(&connection_, &MarketConnection::messagesDropped, this,
+            [this](const QString& notice) { dispatcher_.noteDropped(notice); });
 }
 
 MessagePump::~MessagePump()

@@ -11,16 +11,23 @@ namespace orb {
 
 Q_LOGGING_CATEGORY(lcConnection, "orb.connection")
 
-MarketConnection::MarketConnection(Prompter& prompter, const classLocale& locale, QObject* parent)
+MarketConnection::MarketConnection(Prompter& prompter, const classLocale& locale, QObject* parent, const Limits& limits)
     : QObject(parent)
     , prompter_(prompter)
     , locale_(locale)
+    , limits_(limits)
+    , cutter_(limits.unfinishedFrame)
 {
     socket_.setObjectName(QStringLiteral("wsRazidi"));
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
-        const QByteArray bytes = socket_.readAll();
-        wsRazidi_DataArrival({bytes.constData(), static_cast<std::size_t>(bytes.size())});
-    });
+    socket_.setReadBufferSize(static_cast<qint64>(limits.socketBuffer));
+    // Queued: Qt does not emit readyRead again while a slot of it runs, so a
+    // handler's message box inside that slot would leave later data unread
+    // (and let it pile up in the socket) until the next packet. Outside the
+    // emission, readyRead keeps coming while a box is open.
+    connect(&socket_, &QTcpSocket::readyRead, this, &MarketConnection::readSocket, Qt::QueuedConnection);
+    // Half a frame from a dropped connection would swallow the first frame of
+    // the next one.
+    connect(&socket_, &QTcpSocket::connected, this, [this] { cutter_.clear(); });
 }
 
 QString MarketConnection::leadingBlank(int n)
@@ -83,37 +90,78 @@ void MarketConnection::send(const QString& strHeader, const std::array<QString, 
     Q_EMIT frameSent(bytes);
 }
 
+void MarketConnection::readSocket()
+{
+    // Data can arrive while the queue is pumped; the socket does not say so
+    // again for bytes it already holds, so it is read until it is empty. All
+    // it holds is queued before the pump runs: one drained queue a burst.
+    char chunk[64 * 1024];
+    for (;;) {
+        bool received = false;
+        for (qint64 n; socket_.bytesAvailable() > 0 && (n = socket_.read(chunk, sizeof chunk)) > 0;) {
+            receive({chunk, static_cast<std::size_t>(n)});
+            received = true;
+        }
+        if (!received || processingQueue_)
+            return;
+        processQueue();
+    }
+}
+
 void MarketConnection::wsRazidi_DataArrival(std::string_view bytes)
 {
-    const bool dropped = cutter_.feed(bytes, [this](std::string_view payload) {
-        if (queuedBytes_ + payload.size() > queueCap) {
-            if (!queueOverflowWarned_)
-                qCWarning(lcConnection) << "more than" << queueCap
-                                        << "bytes of messages wait for the dispatcher; dropping new ones";
-            queueOverflowWarned_ = true;
-            return;
-        }
-        queuedBytes_ += payload.size();
-        msgQueue_.emplace_back(payload);
-    });
-    if (dropped)
-        qCWarning(lcConnection) << "dropped" << wire::FrameCutter::defaultCap
-                                << "bytes or more received without a complete frame";
+    receive(bytes);
     if (!processingQueue_)
         processQueue();
 }
 
+void MarketConnection::receive(std::string_view bytes)
+{
+    if (cutter_.feed(bytes, [this](std::string_view payload) { enqueue(payload); }))
+        noteDropped(QStringLiteral("Incoming data without the end of its message was dropped"));
+}
+
+void MarketConnection::enqueue(std::string_view payload)
+{
+    const std::size_t cost = payload.size() + queueEntryCost;
+    if (cost > limits_.queue) {
+        noteDropped(QStringLiteral("A message too large to hold was dropped"));
+        return;
+    }
+    bool dropped = false;
+    while (queuedBytes_ + cost > limits_.queue) {
+        queuedBytes_ -= msgQueue_.front().size() + queueEntryCost;
+        msgQueue_.pop_front();
+        dropped = true;
+    }
+    if (dropped)
+        noteDropped(QStringLiteral("Messages arrived faster than handled: the oldest waiting were dropped"));
+    queuedBytes_ += cost;
+    msgQueue_.emplace_back(payload);
+}
+
+void MarketConnection::noteDropped(const QString& notice)
+{
+    if (dropNoticed_)
+        return;
+    dropNoticed_ = true;
+    qCWarning(lcConnection) << notice;
+    Q_EMIT messagesDropped(notice);
+}
+
 void MarketConnection::processQueue()
 {
-    while (!msgQueue_.empty()) {
-        processingQueue_ = true;
-        if (sink_)
-            sink_->ProcessMessage(msgQueue_.front());
-        queuedBytes_ -= msgQueue_.front().size();
-        msgQueue_.pop_front();
-    }
-    queueOverflowWarned_ = false;
     processingQueue_ = true;
+    while (!msgQueue_.empty()) {
+        // Taken out before it is handled: a flood while its handler waits on
+        // the trader drops waiting messages, never this one.
+        const std::string payload = std::move(msgQueue_.front());
+        msgQueue_.pop_front();
+        queuedBytes_ -= payload.size() + queueEntryCost;
+        if (sink_)
+            sink_->ProcessMessage(payload);
+    }
+    dropNoticed_ = false;
     if (sink_)
         sink_->queueDrained();
     processingQueue_ = false;

@@ -25,21 +25,36 @@ public:
     virtual void queueDrained() = 0;
 };
 
+// What a server can make the client hold. The socket is read on while a
+// handler waits on the trader (a message box), so a flood meets these caps in
+// this order: the socket holds at most socketBuffer bytes (reading moves them
+// on, nothing is lost there); an unfinished frame past unfinishedFrame bytes
+// is dropped; past queue bytes of waiting messages (each counted with its
+// bookkeeping) the oldest waiting ones are dropped first, the newest carrying
+// the market as it is now. The message being handled is never dropped.
+struct ConnectionLimits {
+    std::size_t socketBuffer = 1024u * 1024u;
+    std::size_t unfinishedFrame = wire::FrameCutter::defaultCap;
+    std::size_t queue = 64u * 1024u * 1024u;
+};
+
 // The one connection to the market: the socket, the receive buffer, the
 // message queue and its pump, and the only way to send. Lives for the run;
-// a reconnection keeps the buffer, the queue and the message numbers.
+// a reconnection keeps the queue and the message numbers, and drops what the
+// old connection left of an unfinished frame.
 class MarketConnection final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarketConnection)
 
 public:
     static constexpr int sendLimit = 9;
-    // Bytes of payloads waiting for the dispatcher. While a handler shows a
-    // message box the server may keep sending; past this, new payloads are
-    // dropped rather than held.
-    static constexpr std::size_t queueCap = 64u * 1024u * 1024u;
 
-    MarketConnection(Prompter& prompter, const classLocale& locale, QObject* parent = nullptr);
+    using Limits = ConnectionLimits;
+    // What one waiting message costs besides its bytes.
+    static constexpr std::size_t queueEntryCost = sizeof(std::string) + 16;
+
+    MarketConnection(Prompter& prompter, const classLocale& locale, QObject* parent = nullptr,
+                     const Limits& limits = Limits{});
 
     void setSink(MessageSink* sink) { sink_ = sink; }
 
@@ -55,7 +70,8 @@ public:
     void sendLogout();
     void resetSendCount();
 
-    // The data-arrival handler: bytes as read from the socket.
+    // The data-arrival handler: bytes as read from the socket. Pumps the
+    // queue when it is not running already.
     void wsRazidi_DataArrival(std::string_view bytes);
 
     std::int32_t msgNumber() const { return msgNumber_; }
@@ -77,20 +93,30 @@ Q_SIGNALS:
     void reloginRequested();
     // Bytes on their way out (the frame, for tests and logs).
     void frameSent(const QByteArray& frame);
+    // Received data was dropped under the limits; said once until the queue
+    // is next drained, as one line for the trader.
+    void messagesDropped(const QString& notice);
 
 private:
     enum class WhenDisconnected { OfferLogin, Drop };
     void send(const QString& header, const std::array<QString, 4>& items, WhenDisconnected disconnected);
+    // Moves everything the socket holds into the queue, pumping it between
+    // reads, until the socket is empty.
+    void readSocket();
+    void receive(std::string_view bytes);
+    void enqueue(std::string_view payload);
+    void noteDropped(const QString& notice);
     void processQueue();
 
     Prompter& prompter_;
     const classLocale& locale_;
     MessageSink* sink_ = nullptr;
+    Limits limits_;
     QTcpSocket socket_;
     wire::FrameCutter cutter_;
     std::deque<std::string> msgQueue_;
     std::size_t queuedBytes_ = 0;
-    bool queueOverflowWarned_ = false;
+    bool dropNoticed_ = false;
     bool processingQueue_ = false;
     std::int32_t msgNumber_ = 0;
     int sendCount_ = 0;

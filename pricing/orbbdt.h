@@ -59,7 +59,9 @@ typedef struct OrbTreasuryRecord {
                                  //     bond quote x face / 100
     float invoicePrice;          //  60 out: price plus accrued interest (the bill: its price)
     float yield;                 //  64 out: bill bond-equivalent yield; bond yield compounded
-                                 //     couponsPerYear times a year, -1 when none was found
+                                 //     couponsPerYear times a year (negative above the cash
+                                 //     flows' value), -1 when none was found: only the status
+                                 //     ORBBDT_NO_YIELD tells the two apart
     float reserved68;            //  68
     union {
         float daysToMaturity;    //  72 bill, in: days to maturity

@@ -87,8 +87,11 @@ ORBOP32_API double impvol(int16_t cp, double r, double T, double K, double S, do
                           double q, int16_t maxit);
 
 // American, Barone-Adesi-Whaley approximation. The greeks are central differences of the
-// approximation's price. bawvol: implied sigma (start sigma), -1 when none is found. The
-// approximation is not defined for negative r: those calls are refused.
+// approximation's price. bawvol: implied sigma (start sigma), -1 when none is found. Where early
+// exercise never pays (a call with q at most 0 and r, a put with r at most 0 and q) the value is the
+// European one. With a negative r only such options and calls with a positive q are valued; the
+// others can be exercised inside a band of asset prices, which the approximation does not model,
+// and are refused with that reason.
 ORBOP32_API double baw(int16_t cp, double S, double r, double T, double K, double sigma, double q);
 ORBOP32_API double bawvol(int16_t cp, double S, double r, double T, double K, double sigma, double q, double V);
 ORBOP32_API double bawdel(int16_t cp, double S, double r, double T, double K, double sigma, double q);
@@ -99,10 +102,14 @@ ORBOP32_API double bawtheta(int16_t cp, double S, double r, double T, double K, 
 // Lattices take 1 to 5000 steps, grids 5000 points a side at most (the calculator stays within
 // 1000); larger ones are refused rather than left to run for minutes.
 
-// American, Cox-Ross-Rubinstein binomial lattice of n steps on pr (QuantLib's). Returns the price
-// and fills res 0 to 4: vega by a forward bump of sigma of 1E-05; theta per year as QuantLib gives
-// it, r V - (r - q) S delta - sigma^2 S^2 gamma / 2, which assumes the option is held (so a put
-// worth exercising now shows r K - q S rather than 0). On refusal res 0 is -1, res 1 to 4 NaN.
+// American, Cox-Ross-Rubinstein binomial lattice of n steps on pr: u = e^(sigma sqrt(T/n)), d = 1/u,
+// up probability (R - d)/(u - d) with R = e^((r - q) T/n), discount e^(-r T/n) per step
+// (pricing/option/BinomialStep.h, which the calculator checks too). Returns the price and fills
+// res 0 to 4: delta and gamma from the nodes one and two steps in; theta per year as the option
+// value's time decay, (value two steps on at the same asset price - value now) / (2 T/n), with one
+// step (payoff at maturity at S - value now) / T, so 0 for an option worth exercising now; vega by
+// a forward bump of sigma of 1E-05. Refused when the up probability leaves 0 to 1. On refusal
+// res 0 is -1, res 1 to 4 NaN.
 ORBOP32_API double amcall(int16_t n, const double* pr, double* res);
 ORBOP32_API double amput(int16_t n, const double* pr, double* res);
 // Binomial implied volatility (start sigma). 0 or less: not found.

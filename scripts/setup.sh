@@ -5,7 +5,7 @@ packages=(build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
   libquantlib0-dev libcurl4-openssl-dev libsqlite3-dev libxlsxwriter-dev clang-format
   python3-pyftpdlib libgtest-dev libbenchmark-dev xvfb xauth
-  libreoffice-calc-nogui libreoffice-dev python3-uno)
+  libreoffice-calc-nogui libreoffice-dev python3-uno clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -52,7 +52,10 @@ int main(int argc, char* argv[])
     }
     const CaseDefinition& definition = *loaded.definition;
 
-    MarketServer server{ServerLimits{}};
+    ServerLimits limits;
+    limits.maxConnectionsPerAddress = static_cast<std::size_t>(options.perAddress);
+    limits.loginTimeoutMs = options.loginTimeoutMs;
+    MarketServer server{limits};
     // Listening first: a busy port leaves no empty session in the journal.
     if (!server.listen(options.host, options.port)) {
         std::fprintf(stderr, "orbmarket: cannot listen on %s:%u: %s\n", qPrintable(options.host.toString()),
@@ -68,6 +71,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "orbmarket: %s\n", error.what());
         return 2;
     }
+    LoginLimits loginLimits;
+    loginLimits.namesPerAddress = static_cast<std::size_t>(options.perAddress);
+    session->setLoginLimits(loginLimits);
     server.setInput(&*session);
 
     QTimer clock;
@@ -75,6 +81,7 @@ int main(int argc, char* argv[])
     clock.setInterval(options.tickMs);
     QObject::connect(&clock, &QTimer::timeout, &app, [&session] { session->tick(); });
     clock.start();
+    session->onCaseBegun([&clock] { clock.start(); });
 
     SignalWatcher signalWatcher({SIGINT, SIGTERM});
     QObject::connect(&signalWatcher, &SignalWatcher::received, &app, [&](int) {

@@ -10,11 +10,12 @@ namespace orb {
 
 ProgramTraderWindows::ProgramTraderWindows(ClientState& state, MarketConnection& connection, Dispatcher& dispatcher,
                                            MessagePump& pump, Prompter& prompter, const classLocale& locale,
-                                           SheetChooser::Connect connect)
+                                           SheetRunner& runner, SheetChooser::Connect connect)
     : dispatcher_(dispatcher)
     , prompter_(prompter)
     , connect_(std::move(connect))
     , sender_(connection)
+    , runner_(runner)
     , demon_(state, sender_, runner_, locale)
 {
     dispatcher_.setDemon(&demon_);
@@ -25,6 +26,13 @@ ProgramTraderWindows::ProgramTraderWindows(ClientState& state, MarketConnection&
 ProgramTraderWindows::~ProgramTraderWindows()
 {
     dispatcher_.setDemon(nullptr);
+}
+
+void ProgramTraderWindows::setSpreadsheet(SheetChooser::Connect connect)
+{
+    connect_ = std::move(connect);
+    if (window_)
+        window_->setSpreadsheet(connect_);
 }
 
 frmDemon& ProgramTraderWindows::window()

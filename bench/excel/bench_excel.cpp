@@ -51,7 +51,7 @@ void blockWrite(quint16 port)
 {
     auto app = sheet::connectCalc(QStringLiteral("127.0.0.1"), port, true);
     if (!app) {
-        std::printf("block write: %s\n", qPrintable(app.refusal()));
+        std::printf("block write: %s\n", qPrintable(app.refusal().text));
         return;
     }
     auto book = app.value()->addWorkbook().value();
@@ -87,7 +87,7 @@ void blockWrite(quint16 port)
 // The client linked to a fresh workbook of the test's Calc.
 struct LinkedCore {
     test::CoreClient c;
-    test::LoopbackPeer peer{c.connection};
+    test::ConnectedPeer peer{c.connection};
     SheetLink link{c.state, c.connection, c.prompter, c.locale};
     QTemporaryDir files;
 

@@ -3,6 +3,8 @@
 // window with 50 securities and 20-level books. Frames arrive in bursts; the
 // pump redraws once per drained burst, so a larger burst shares one redraw
 // among more messages. Prints messages per second; asserts nothing.
+//
+//   bench_book_messages [handlers | burst 1|10|100|1000]
 #include "common/Prompt.h"
 #include "trading/ui/ClientSession.h"
 
@@ -153,11 +155,17 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // One part alone, for a profiler: "handlers", or "burst" and its size.
+    const QStringList args = QApplication::arguments();
+    const QString only = args.value(1);
     std::printf("bid/ask/last (40/40/20 %%) into ProcessMessage, %d securities, %d-level books, "
                 "security 1 selected, window shown offscreen\n",
                 securities, levels);
-    runHandlersOnly();
-    for (const int burst : {1, 10, 100, 1000})
-        run(burst);
+    if (only.isEmpty() || only == QLatin1String("handlers"))
+        runHandlersOnly();
+    for (const int burst : {1, 10, 100, 1000}) {
+        if (only.isEmpty() || (only == QLatin1String("burst") && args.value(2).toInt() == burst))
+            run(burst);
+    }
     return 0;
 }

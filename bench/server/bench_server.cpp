@@ -6,9 +6,16 @@
 // book update (so a late sender counts against the server: no coordinated
 // omission), the messages per second the server sends out, and whether
 // every client received every frame meant for everyone. A second thread
-// only watches how late the machine wakes a sleeper. Asserts nothing.
+// only watches how late the machine wakes a sleeper. Then, with the server
+// gone, a plain loopback writer shows what the machine carries at best to
+// as many readers. Asserts nothing.
 //
-//   bench_server [--clients 300] [--rate 10] [--seconds 20] [--securities 10]
+// The server and this load generator each keep their own CPUs (the last
+// one for the clients, the others for the server) so that neither's
+// figures carry the other's work; --pin 0 lets them share.
+//
+//   bench_server [--clients 300] [--rate 10] [--seconds 20] [--securities 10] [--pin 1]
+#include "bench/server/LoopbackCeiling.h"
 #include "net/wire/FrameCutter.h"
 #include "net/wire/NumberCodec.h"
 #include "server/engine/Types.h"
@@ -33,6 +40,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <optional>
+#include <sched.h>
+#include <span>
 #include <random>
 #include <string>
 #include <sys/epoll.h>
@@ -53,17 +62,56 @@ struct Settings {
     int seconds = 20;
     int securities = 10;
     int warmupSeconds = 3;
+    bool pin = true;
+    double ceilingSeconds = 3;
 };
 
-// Frames every listener receives alike ("time" too, which marks the window).
-bool isBroadcast(std::string_view header)
+// The CPUs of the server and of the load generator, when there are at
+// least two to share out.
+struct CoreBudget {
+    cpu_set_t server;
+    cpu_set_t load;
+    int count = 0;
+};
+
+std::optional<CoreBudget> coreBudget()
 {
-    return header == "bid" || header == "ask" || header == "last";
+    cpu_set_t available;
+    if (sched_getaffinity(0, sizeof available, &available) != 0 || CPU_COUNT(&available) < 2)
+        return std::nullopt;
+    CoreBudget budget;
+    budget.count = CPU_COUNT(&available);
+    CPU_ZERO(&budget.server);
+    CPU_ZERO(&budget.load);
+    int last = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &available))
+            last = cpu;
+    }
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &available))
+            CPU_SET(cpu, cpu == last ? &budget.load : &budget.server);
+    }
+    return budget;
+}
+
+// Frames for everyone that every listener receives alike ("time" too,
+// which marks the window). Book frames are not among them: a client that
+// falls behind gets only the latest of each book still waiting for it, and
+// its books are checked against the market's at the end instead.
+bool reachesEveryone(std::string_view header)
+{
+    return header == "last";
+}
+
+bool isBook(std::string_view header)
+{
+    return header == "bid" || header == "ask";
 }
 
 std::string wirePrice(Price price)
 {
-    return orb::wire::encodeNumber(orb::engine::formatPrice(price), '.');
+    return orb::wire::encodeNumber(orb::engine::moneyText(price), '.');
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator)
@@ -105,6 +153,8 @@ struct Client {
     std::uint64_t windowNumberSum = 0;
     std::uint64_t lastNumber = 0;
     bool outOfOrder = false;
+    // A hash of the items of the last book frame seen, by 2 x (security - 1) + side.
+    std::vector<std::size_t> books;
 };
 
 class Bench {
@@ -120,6 +170,9 @@ public:
 private:
     bool startServer(const QString& binary, QTemporaryDir& dir);
     bool connectAll(quint16 port);
+    bool connect(Client& c);
+    // Whether every client holds the books that a trader logging in now is sent.
+    std::pair<std::size_t, bool> clientsHoldingTheMarketsBooks();
     void sendQuote(Client& c, Clock::time_point planned, bool measure);
     void queue(Client& c, const std::string& bytes);
     void writePending(Client& c);
@@ -128,10 +181,14 @@ private:
     void settle(Client& c, const std::string& price, Clock::time_point now);
     void pump(Clock::time_point until);
     double serverCpuSeconds() const;
+    void keepToOwnCores();
+    std::optional<orb::bench::CeilingFigures> measureCeiling() const;
 
     Settings s_;
+    std::optional<CoreBudget> cores_;
     std::mt19937_64 random_;
     QProcess server_;
+    quint16 port_ = 0;
     int epoll_ = -1;
     std::vector<Client> clients_;
     bool measuring_ = false;
@@ -162,9 +219,12 @@ bool Bench::startServer(const QString& binary, QTemporaryDir& dir)
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(binary,
                   {QStringLiteral("--case"), casePath, QStringLiteral("--port"), QStringLiteral("0"),
-                   QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite"))});
+                   QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite")),
+                   // Every client and the trader who checks the books at the end.
+                   QStringLiteral("--per-address"), QString::number(s_.clients + 1)});
     if (!server_.waitForStarted(10000))
         return false;
+    keepToOwnCores();
     while (server_.waitForReadyRead(10000)) {
         while (server_.canReadLine()) {
             static const QRegularExpression listening(QStringLiteral("^listening on [0-9.]+:([0-9]+)"));
@@ -176,8 +236,30 @@ bool Bench::startServer(const QString& binary, QTemporaryDir& dir)
     return false;
 }
 
+bool Bench::connect(Client& c)
+{
+    c.fd = socket(AF_INET, SOCK_STREAM, 0);
+    c.books.assign(2 * static_cast<std::size_t>(s_.securities), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    const int one = 1;
+    setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u32 = static_cast<std::uint32_t>(c.index);
+    epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &event);
+    queue(c, "!name#1#" + c.name + "##v8.5##|");
+    return true;
+}
+
 bool Bench::connectAll(quint16 port)
 {
+    port_ = port;
     epoll_ = epoll_create1(0);
     clients_.resize(static_cast<std::size_t>(s_.clients));
     for (int i = 0; i < s_.clients; ++i) {
@@ -186,21 +268,8 @@ bool Bench::connectAll(quint16 port)
         c.name = "c" + std::to_string(i);
         c.security = "^" + std::to_string(1 + i % s_.securities);
         c.buyer = (i / s_.securities) % 2 == 0;
-        c.fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(c.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        if (!connect(c))
             return false;
-        const int one = 1;
-        setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.u32 = static_cast<std::uint32_t>(i);
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &event);
-        queue(c, "!name#1#" + c.name + "##v8.5##|");
     }
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < deadline) {
@@ -307,9 +376,14 @@ void Bench::handle(Client& c, std::string_view payload)
         }
         return;
     }
-    if (c.inWindow && isBroadcast(header)) {
+    if (c.inWindow && reachesEveryone(header)) {
         ++c.windowFrames;
         c.windowNumberSum += number;
+    }
+    if (isBook(header) && rest.starts_with('^')) {
+        const auto s = static_cast<std::size_t>(std::atoi(std::string(rest.substr(1, rest.find('#') - 1)).c_str()));
+        if (s >= 1 && s <= static_cast<std::size_t>(s_.securities))
+            c.books[2 * (s - 1) + (header == "ask")] = std::hash<std::string_view>()(rest);
     }
     if (header == "cash") {
         c.loggedIn = true;
@@ -372,6 +446,38 @@ void Bench::pump(Clock::time_point until)
         if (Clock::now() >= until)
             return;
     }
+}
+
+void Bench::keepToOwnCores()
+{
+    if (s_.pin)
+        cores_ = coreBudget();
+    if (!cores_)
+        return;
+    // The server's threads inherit its set; so do this process's.
+    sched_setaffinity(static_cast<pid_t>(server_.processId()), sizeof(cpu_set_t), &cores_->server);
+    sched_setaffinity(0, sizeof(cpu_set_t), &cores_->load);
+}
+
+std::pair<std::size_t, bool> Bench::clientsHoldingTheMarketsBooks()
+{
+    const std::size_t traders = clients_.size();
+    Client& observer = clients_.emplace_back();
+    observer.index = static_cast<int>(traders);
+    observer.name = "observer";
+    if (!connect(observer))
+        return {0, false};
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!observer.loggedIn && Clock::now() < deadline)
+        pump(Clock::now() + std::chrono::milliseconds(50));
+    if (!observer.loggedIn)
+        return {0, false};
+    // Whatever was still on its way to the others arrives meanwhile.
+    pump(Clock::now() + std::chrono::milliseconds(200));
+    std::size_t holding = 0;
+    for (std::size_t i = 0; i < traders; ++i)
+        holding += clients_[i].books == observer.books;
+    return {holding, true};
 }
 
 double Bench::serverCpuSeconds() const
@@ -493,12 +599,15 @@ int Bench::run(const QString& serverBinary)
         if (done)
             break;
     }
+    // Every book as the market holds it now; what was still on its way to
+    // the clients arrives meanwhile.
+    const auto [holdingBooks, observed] = clientsHoldingTheMarketsBooks();
     // A quote placed and cancelled within one stall of the server never
     // shows in a book (the turn's books go out once): only the last quote
     // of a client, still resting, must be answered.
     std::size_t unanswered = 0, superseded = 0, unfinished = 0, disordered = 0;
     std::map<std::pair<std::uint64_t, std::uint64_t>, int> windows;
-    for (const Client& c : clients_) {
+    for (const Client& c : std::span(clients_).first(static_cast<std::size_t>(s_.clients))) {
         const bool lastPending =
             !c.probes.empty() && c.restingQuantity > 0 && c.probes.back().price == wirePrice(c.lastPrice);
         unanswered += lastPending;
@@ -520,24 +629,52 @@ int Bench::run(const QString& serverBinary)
         percentile(latenciesUs_, 0.50) / 1000, percentile(latenciesUs_, 0.90) / 1000,
         percentile(latenciesUs_, 0.99) / 1000, latenciesUs_.empty() ? 0.0 : latenciesUs_.back() / 1000,
         latenciesUs_.size());
-    std::printf("  messages out        %.0f /s  (%.1f MB/s), executions seen %llu\n",
-                static_cast<double>(frames) / elapsed, static_cast<double>(bytes) / elapsed / 1e6,
+    const double bytesPerSecond = static_cast<double>(bytes) / elapsed;
+    std::printf("  messages out        %.0f /s  (%.1f MB/s, %.0f KB/s per trader), executions seen %llu\n",
+                static_cast<double>(frames) / elapsed, bytesPerSecond / 1e6, bytesPerSecond / 1e3 / s_.clients,
                 static_cast<unsigned long long>(executions_));
     for (const auto& [reason, count] : refusals_)
         std::printf("  refused             %llu x \"%s\"\n", static_cast<unsigned long long>(count), reason.c_str());
-    std::printf("  CPU                 server %.0f %% of one core, these clients %.0f %%\n", 100 * cpu / elapsed,
+    std::printf("  CPU                 server %.0f %% of one core (%.2f s per GB sent), these clients %.0f %%\n",
+                100 * cpu / elapsed, bytes > 0 ? cpu / (static_cast<double>(bytes) / 1e9) : 0.0,
                 100 * ownCpu / elapsed);
+    if (cores_) {
+        std::printf("  cores               server on %d of %d CPUs, these clients on the last one\n", cores_->count - 1,
+                    cores_->count);
+    } else {
+        std::printf("  cores               server and these clients share every CPU\n");
+    }
     std::printf("  lost                %zu quotes unanswered (%zu cancelled unseen in a stall), %zu clients "
                 "without the whole window, %zu saw frames out of order; frames for everyone in the window: %s "
                 "(%zu variant(s))\n",
                 unanswered, superseded, unfinished, disordered,
                 windows.size() == 1 ? std::to_string(windows.begin()->first.first).c_str() : "differ", windows.size());
+    if (observed) {
+        std::printf("  books at the end    %zu of %d clients hold every book as a trader logging in now is sent it\n",
+                    holdingBooks, s_.clients);
+    } else {
+        std::printf("  books at the end    not checked: a trader logging in after the run was not served\n");
+    }
     std::printf("  machine             load average %.2f %.2f %.2f; a thread sleeping 1 ms at a time woke over 10 ms "
                 "late %d times, at worst %.0f ms late\n",
                 load[0], load[1], load[2], stallCount, longestStall);
     server_.terminate();
     server_.waitForFinished(5000);
+    const auto ceiling = measureCeiling();
+    if (ceiling) {
+        std::printf("  loopback ceiling    a plain writer of 64 KB blocks: %.1f MB/s to %d readers (%.2f s CPU per "
+                    "GB); the server sent %.1f %% of it\n",
+                    ceiling->bytesPerSecond / 1e6, s_.clients, ceiling->writerCpuSecondsPerGB,
+                    100 * bytesPerSecond / ceiling->bytesPerSecond);
+    } else {
+        std::printf("  loopback ceiling    not measured: the plain writer's sockets could not be set up\n");
+    }
     return 0;
+}
+
+std::optional<orb::bench::CeilingFigures> Bench::measureCeiling() const
+{
+    return orb::bench::measureLoopbackCeiling(s_.clients, s_.ceilingSeconds, cores_ ? &cores_->server : nullptr);
 }
 
 }  // namespace
@@ -549,6 +686,8 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const int value = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--pin"))
+            settings.pin = value != 0;
         if (value <= 0)
             continue;
         if (args[i] == QLatin1String("--clients"))

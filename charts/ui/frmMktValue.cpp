@@ -152,8 +152,8 @@ void frmMktValue::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     const QWidget* central = centralWidget();
-    const int innerWidth = toTwips(central->width());
-    const int innerHeight = toTwips(central->height());
+    const int innerWidth = pixelsToTwips(central->width());
+    const int innerHeight = pixelsToTwips(central->height());
     const int plotWidth = std::max(3000, innerWidth - plotLeft - 100);
     const int plotHeight = std::max(1500, innerHeight - gridHeight - boxHeight - 150);
     pbox_->setGeometry(twipsRect(plotLeft, 0, plotWidth, plotHeight));

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "charts/ui/frmRazidiGraph.h"
 
-#include "charts/ui/BookGrid.h"
 #include "common/numeric/NumberFormat.h"
 #include "common/numeric/SafeConvert.h"
 #include "common/numeric/classLocale.h"
+#include "common/ui/Grids.h"
 #include "common/ui/Twips.h"
+#include "trading/selection/BookView.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orb {
@@ -25,7 +29,7 @@ struct InfoLabelText {
     const char* toolTip;
 };
 
-constexpr std::array<InfoLabelText, 7> infoLabelTexts = {{
+constexpr std::array<InfoLabelText, 8> infoLabelTexts = {{
     {"lblBuyVWAP", "My Buy VWAP", "Volume Weighted Average price at which you have bought"},
     {"lblSellVWAP", "My Sell VWAP", "Volume Weighted Average price at which you have sold"},
     {"lblMktVWAP", "Market VWAP", "Volume Weighted Average Price of the entire market"},
@@ -33,9 +37,18 @@ constexpr std::array<InfoLabelText, 7> infoLabelTexts = {{
     {"lblMarginLoan", "Margin Loan", "Margin Loan"},
     {"lblMarginQty", "Margin Quantity", "Quantity bought or sold on margin"},
     {"lblFutObligation", "Futures Obligation", "Future Obligation"},
+    {"lblMarginCalled", "", "Amount called on your margin account"},
 }};
 
 constexpr std::array<const char*, 6> legendCaptions = {"Bid", "Ask", "Last", "b-VWAP", "s-VWAP", "VWAP"};
+
+// Setting a box's text lays it out again even when the text is the same,
+// and every book message redraws its security's chart.
+void setTextIfChanged(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
 
 std::vector<SeriesId> seriesOf(frmRazidiGraph::PlotMode mode)
 {
@@ -108,10 +121,19 @@ void frmRazidiGraph::buildControls()
     lblPoint_->setObjectName(QStringLiteral("lblPoint"));
     lblPoint_->setAlignment(Qt::AlignCenter);
 
-    grdBid_ = makeBookGrid(central_, QStringLiteral("grdBid"), {"Bid", "Qty", "ID"});
-    grdAsk_ = makeBookGrid(central_, QStringLiteral("grdAsk"), {"Ask", "Qty", "ID"});
-    grdMyBid_ = makeBookGrid(central_, QStringLiteral("grdMyBid"), {"Bid", "Qty", "ID=Me"});
-    grdMyAsk_ = makeBookGrid(central_, QStringLiteral("grdMyAsk"), {"Ask", "Qty", "ID=Me"});
+    const std::array<std::pair<QTableWidget**, QStringList>, 4> grids = {{
+        {&grdBid_, {"grdBid", "Bid", "Qty", "ID"}},
+        {&grdAsk_, {"grdAsk", "Ask", "Qty", "ID"}},
+        {&grdMyBid_, {"grdMyBid", "Bid", "Qty", "ID=Me"}},
+        {&grdMyAsk_, {"grdMyAsk", "Ask", "Qty", "ID=Me"}},
+    }};
+    for (const auto& [grid, texts] : grids) {
+        *grid = makeBookGrid(central_, texts.front(), texts.mid(1), 0);
+        (*grid)->setSelectionMode(QAbstractItemView::NoSelection);
+        // Price and quantity as wide as their texts, the trader IDs the rest.
+        (*grid)->horizontalHeader()->setStretchLastSection(true);
+        (*grid)->resizeColumnsToContents();
+    }
     grdMyBid_->hide();
     grdMyAsk_->hide();
 
@@ -122,6 +144,10 @@ void frmRazidiGraph::buildControls()
         label->setToolTip(QString::fromLatin1(text.toolTip));
         infoLabels_[i] = label;
     }
+    // A margin call must not be missed: bold white on red whenever it says anything.
+    infoLabels_[static_cast<std::size_t>(InfoLabel::MarginCalled)]->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgb(255, 0, 0); font-weight: bold; }"
+                       "QLabel[text=\"\"] { background: transparent; }"));
 }
 
 void frmRazidiGraph::buildMenus()
@@ -280,10 +306,10 @@ void frmRazidiGraph::drawWindow(const PriceSeries& series)
 {
     const QChar separator = locale_.decimalSeparator();
     const YRange range = drawRange(series, false);
-    Text1_[0]->setText(formatUpToFiveDecimals(range.high, separator));
-    Text1_[1]->setText(formatUpToFiveDecimals(range.low, separator));
-    Text1_[2]->setText(QStringLiteral("1"));
-    Text1_[3]->setText(QString::number(series.points()));
+    setTextIfChanged(Text1_[0], formatUpToFiveDecimals(range.high, separator));
+    setTextIfChanged(Text1_[1], formatUpToFiveDecimals(range.low, separator));
+    setTextIfChanged(Text1_[2], QStringLiteral("1"));
+    setTextIfChanged(Text1_[3], QString::number(series.points()));
     const QString askCaption = plotMode_ == PlotMode::Spread ? QStringLiteral("Sprd") : QStringLiteral("Ask");
     if (Label1_[1]->text() != askCaption)
         Label1_[1]->setText(askCaption);
@@ -295,33 +321,35 @@ void frmRazidiGraph::drawWindow(const PriceSeries& series)
     pbox_->present(series_, std::move(frame));
 }
 
-void frmRazidiGraph::showBook(BookSide side, std::span<const BookLevel> levels)
+void frmRazidiGraph::showBook(BookSide side, const BookView& book)
 {
-    fillBookGrid(side == BookSide::Bid ? *grdBid_ : *grdAsk_, levels);
-    if (side == BookSide::Bid) {
-        bidColors();
-        createMyBidBook();
-    } else {
-        askColors();
-        createMyAskBook();
-    }
+    const bool bid = side == BookSide::Bid;
+    drawBookRows(*(bid ? grdBid_ : grdAsk_), book);
+    drawBookRows(*(bid ? grdMyBid_ : grdMyAsk_), book, ownRows(book, tradingName_));
+    // Measuring texts costs more than drawing them: a hidden window fits its
+    // columns when it is shown.
+    columnsToFit_ = true;
+    if (isVisible())
+        fitBookColumns();
 }
 
-void frmRazidiGraph::createMyBidBook()
+void frmRazidiGraph::fitBookColumns()
 {
-    copyOwnRows(*grdBid_, *grdMyBid_, tradingName_);
+    columnsToFit_ = false;
+    for (QTableWidget* grid : {grdBid_, grdAsk_, grdMyBid_, grdMyAsk_})
+        grid->resizeColumnsToContents();
+    // Wider texts need wider grids: the grids and what stands beside them move.
+    layoutControls();
 }
-void frmRazidiGraph::createMyAskBook()
+
+int frmRazidiGraph::bookGridWidth(const QTableWidget& grid) const
 {
-    copyOwnRows(*grdAsk_, *grdMyAsk_, tradingName_);
-}
-void frmRazidiGraph::bidColors()
-{
-    colourBookGrid(*grdBid_, locale_);
-}
-void frmRazidiGraph::askColors()
-{
-    colourBookGrid(*grdAsk_, locale_);
+    const QHeaderView& header = *grid.horizontalHeader();
+    const QAbstractItemView& view = grid;
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid.columnCount(); ++c)
+        width += std::max(view.sizeHintForColumn(c), header.sectionSizeHint(c));
+    return width;
 }
 
 void frmRazidiGraph::hideBook()
@@ -351,6 +379,13 @@ void frmRazidiGraph::setInfoText(InfoLabel label, const QString& text)
 QString frmRazidiGraph::infoText(InfoLabel label) const
 {
     return infoLabels_[static_cast<std::size_t>(label)]->text();
+}
+
+void frmRazidiGraph::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (columnsToFit_)
+        fitBookColumns();
 }
 
 void frmRazidiGraph::resizeEvent(QResizeEvent* event)

@@ -3,7 +3,10 @@
 
 #include "net/wire/NumberCodec.h"
 
+#include <QByteArray>
+
 #include <cmath>
+#include <string_view>
 
 namespace orb {
 
@@ -19,16 +22,43 @@ classLocale::classLocale(const QLocale& locale)
     locale_.setNumberOptions(QLocale::DefaultNumberOptions);
 }
 
+namespace {
+
+// Short text as Latin-1 bytes on the stack ("?" for what Latin-1 lacks, as
+// QString::toLatin1 gives): numbers are read for every book message, and a
+// heap copy each time would cost more than the reading.
+class Latin1 {
+public:
+    explicit Latin1(const QString& text)
+    {
+        if (text.size() > static_cast<qsizetype>(sizeof inline_)) {
+            heap_ = text.toLatin1();
+            view_ = {heap_.constData(), static_cast<std::size_t>(heap_.size())};
+            return;
+        }
+        char* out = inline_;
+        for (const QChar c : text)
+            *out++ = c.unicode() < 0x100 ? static_cast<char>(c.unicode()) : '?';
+        view_ = {inline_, static_cast<std::size_t>(out - inline_)};
+    }
+    std::string_view view() const { return view_; }
+
+private:
+    char inline_[64];
+    QByteArray heap_;
+    std::string_view view_;
+};
+
+}  // namespace
+
 bool classLocale::isNumeric(const QString& text) const
 {
-    const QByteArray bytes = text.toLatin1();
-    return wire::looksNumeric({bytes.constData(), static_cast<std::size_t>(bytes.size())}, wireSeparator());
+    return wire::looksNumeric(Latin1(text).view(), wireSeparator());
 }
 
 bool classLocale::toNumber(const QString& text, double& value) const
 {
-    const QByteArray bytes = text.toLatin1();
-    return wire::parseNumber({bytes.constData(), static_cast<std::size_t>(bytes.size())}, wireSeparator(), value);
+    return wire::parseNumber(Latin1(text).view(), wireSeparator(), value);
 }
 
 QString classLocale::convertFromDecimal(const QString& str1) const

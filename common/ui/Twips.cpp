@@ -28,7 +28,7 @@ int twips(int t)
     return static_cast<int>(t * scale_ / twipsPerPixel);
 }
 
-int toTwips(int pixels)
+int pixelsToTwips(int pixels)
 {
     return static_cast<int>(std::lround(pixels * twipsPerPixel / scale_));
 }

@@ -18,7 +18,7 @@ void setDesignScale(double scale);
 // as whole twips to pixels always were).
 int twips(int t);
 // Twips for a length in pixels at the design scale.
-int toTwips(int pixels);
+int pixelsToTwips(int pixels);
 QRect twipsRect(int left, int top, int width, int height);
 
 // The classic 16-colour palette by number.

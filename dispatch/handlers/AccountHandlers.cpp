@@ -108,7 +108,7 @@ void onRank(DispatchContext& ctx, const Message& m)
 {
     const qint16 trial = ctx.state.clock.trial;
     if (trial == 0)
-        throw AppError(11, QStringLiteral("Division by zero: a rank arrived before any trial"));
+        throw AppError(AppError::DivisionByZero, QStringLiteral("Division by zero: a rank arrived before any trial"));
     const QString average = formatFixed(safeSingle(m.item(5), ctx.locale) / trial, 2, ctx.locale.decimalSeparator());
     LabelText& label = ctx.state.editWindow().lblRank;
     label.toolTip = QStringLiteral("Rank(Grade): ") + m.item(2) + QLatin1Char('/') + m.item(4)
@@ -119,8 +119,11 @@ void onRank(DispatchContext& ctx, const Message& m)
 
 void onMargincall(DispatchContext& ctx, const Message& m)
 {
-    if (Security* sec = ctx.state.securities.at(securityNumber(ctx, m)))
-        sec->record.marginCalled = QStringLiteral("Called: ") + m.item(3);
+    Security* sec = ctx.state.editSecurity(securityNumber(ctx, m));
+    if (!sec)
+        return;
+    sec->record.marginCalled = QStringLiteral("Called: ") + m.item(3);
+    showMarginCall(sec->row, m.item(3), safeDouble(m.item(3), ctx.locale) > 0);
 }
 
 }  // namespace orb::handlers

@@ -22,16 +22,19 @@ namespace {
 struct SideRules {
     BookSide side;
     std::vector<BookLevel> SecurityRecord::*book;
+    std::uint64_t SecurityRecord::*bookRevision;
     LabelText SecurityRow::*label;
     int bestColumn;
     int bestQtyColumn;
     void (PriceSeries::*addBest)(float, std::int32_t);
 };
 
-const SideRules bidRules{BookSide::Bid,   &SecurityRecord::bidBook, &SecurityRow::bid,
-                         MarketData::Bid, MarketData::BidQty,       &PriceSeries::addBid};
-const SideRules askRules{BookSide::Ask,   &SecurityRecord::askBook, &SecurityRow::ask,
-                         MarketData::Ask, MarketData::AskQty,       &PriceSeries::addAsk};
+const SideRules bidRules{BookSide::Bid,       &SecurityRecord::bidBook, &SecurityRecord::bidBookRevision,
+                         &SecurityRow::bid,   MarketData::Bid,          MarketData::BidQty,
+                         &PriceSeries::addBid};
+const SideRules askRules{BookSide::Ask,       &SecurityRecord::askBook, &SecurityRecord::askBookRevision,
+                         &SecurityRow::ask,   MarketData::Ask,          MarketData::AskQty,
+                         &PriceSeries::addAsk};
 
 // Chart points count the clock ticks elapsed in the period.
 std::int32_t chartPoint(const ClientState& state)
@@ -59,29 +62,41 @@ QString bestCaption(const ClientState& state, const BookLevel& level)
     return caption;
 }
 
-// Levels from the split lists, in order. Returns false when a quantity (or
-// ID) list is shorter than the prices: the levels before the first missing
-// element are kept.
-bool readLevels(std::vector<BookLevel>& out, const QStringList& prices, const QStringList& quantities,
-                const QStringList* ids)
+// Levels from the lists of items 3, 4 and (with IDs) 5, in order, written
+// over the levels already there so that their texts keep their storage.
+// Returns false when a quantity (or ID) list is shorter than the prices:
+// the levels before the first missing element are kept.
+bool readLevels(std::vector<BookLevel>& out, const Message& m, bool withIds, const classLocale& locale)
 {
-    const auto count = static_cast<std::size_t>(prices.size());
-    out.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const auto i = static_cast<qsizetype>(k);
-        if (i >= quantities.size() || (ids && i >= ids->size())) {
-            out.resize(k);
-            return false;
+    // One message cannot build a book of millions.
+    constexpr std::size_t maxLevels = 10000;
+    ListReader prices(m.bytes(3)), quantities(m.bytes(4)), ids(withIds ? m.bytes(5) : std::string_view());
+    std::string_view price, quantity, id;
+    std::size_t k = 0;
+    bool complete = true;
+    for (; k < maxLevels && prices.next(price); ++k) {
+        if (!quantities.next(quantity) || (withIds && !ids.next(id))) {
+            complete = false;
+            break;
         }
-        // Assigning shares the texts and keeps the vector's storage.
-        out[k] = {prices[i], quantities[i], ids ? (*ids)[i] : QString(), false};
+        if (k == out.size())
+            out.emplace_back();
+        BookLevel& level = out[k];
+        assignElement(level.price, price, locale);
+        assignElement(level.quantity, quantity, locale);
+        if (withIds)
+            assignElement(level.traderId, id, locale);
+        else
+            level.traderId = QString();
+        level.hidden = false;
     }
-    return true;
+    out.resize(k);
+    return complete;
 }
 
 AppError shortList(const Message& m)
 {
-    return AppError(9,
+    return AppError(AppError::SubscriptOutOfRange,
                     QStringLiteral("Subscript out of range: \"%1\" has fewer quantities or trader IDs than prices")
                         .arg(m.header()));
 }
@@ -114,10 +129,6 @@ void onBook(DispatchContext& ctx, const Message& m, const SideRules& rules)
     Security* sec = state.editSecurity(s);
     if (!sec)
         return;
-    const QStringList prices = decodedList(m.itemOr(3), ctx.locale);
-    const QStringList quantities = decodedList(m.itemOr(4), ctx.locale);
-    const QStringList ids = decodedList(m.itemOr(5), ctx.locale);
-
     MarketData& data = state.securities.mktData();
     data.cell(s, rules.bestColumn).clear();
     data.cell(s, rules.bestQtyColumn).clear();
@@ -128,7 +139,8 @@ void onBook(DispatchContext& ctx, const Message& m, const SideRules& rules)
         label.caption.clear();
 
     std::vector<BookLevel>& book = sec->record.*rules.book;
-    const bool complete = readLevels(book, prices, quantities, &ids);
+    ++(sec->record.*rules.bookRevision);
+    const bool complete = readLevels(book, m, true, ctx.locale);
     const QString& code = sec->record.permission;
     const QStringList marks = complete && m.has(6) ? decodedList(m.item(6), ctx.locale) : QStringList();
     if (!marks.isEmpty() && code == marketMakerMark)
@@ -200,8 +212,7 @@ void onCallVolumes(DispatchContext& ctx, const Message& m, std::vector<BookLevel
     Security* sec = state.editSecurity(s);
     if (!sec)
         return;
-    const bool complete = readLevels(sec->record.*volumes, decodedList(m.itemOr(3), ctx.locale),
-                                     decodedList(m.itemOr(4), ctx.locale), nullptr);
+    const bool complete = readLevels(sec->record.*volumes, m, false, ctx.locale);
     const Indication shown = indicativePrice(sec->record, ctx.locale);
     sec->row.bid.caption = shownPrice(state, shown.price);
     sec->row.ask.caption = shown.volume;
@@ -371,6 +382,7 @@ void onClear(DispatchContext& ctx, const Message& m)
         if (!all && which != (bid ? QLatin1String("bid") : QLatin1String("ask")))
             continue;
         (sec->record.*rules->book).clear();
+        ++(sec->record.*rules->bookRevision);
         (sec->row.*rules->label).caption.clear();
         state.securities.mktData().cell(s, rules->bestColumn).clear();
         state.securities.mktData().cell(s, rules->bestQtyColumn).clear();

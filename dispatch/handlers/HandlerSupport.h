@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/AppError.h"
+#include "common/Cp1252.h"
 #include "common/numeric/SafeConvert.h"
 #include "common/numeric/classLocale.h"
 #include "dispatch/Dispatcher.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 // Conversions the handlers share. Security numbers and lenient numbers
 // never fail; a field that must be a number fails the handler when it is not.
@@ -29,7 +31,7 @@ inline qint32 requireLong(const QString& text, const classLocale& locale)
         throw AppError(AppError::TypeMismatch, QStringLiteral("\"%1\" is not a number").arg(text));
     v = std::nearbyint(v);
     if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
-        throw AppError(6, QStringLiteral("Overflow: %1").arg(text));
+        throw AppError(AppError::Overflow, QStringLiteral("Overflow: %1").arg(text));
     return static_cast<qint32>(v);
 }
 
@@ -37,8 +39,50 @@ inline qint32 requireLong(const QString& text, const classLocale& locale)
 inline const QString& listElement(const QStringList& list, qsizetype k)
 {
     if (k >= list.size())
-        throw AppError(9, QStringLiteral("Subscript out of range: the list has no element %1").arg(k));
+        throw AppError(AppError::SubscriptOutOfRange,
+                       QStringLiteral("Subscript out of range: the list has no element %1").arg(k));
     return list[k];
+}
+
+// The elements of a "%"-separated list in the bytes of a field, one at a
+// time; an empty field is an empty list. Reading the bytes spares a long
+// field's conversion to text and a string per element.
+class ListReader {
+public:
+    explicit ListReader(std::string_view field)
+        : rest_(field)
+        , done_(field.empty())
+    {
+    }
+    bool next(std::string_view& element)
+    {
+        if (done_)
+            return false;
+        const std::size_t mark = rest_.find('%');
+        element = rest_.substr(0, mark);
+        if (mark == std::string_view::npos)
+            done_ = true;
+        else
+            rest_.remove_prefix(mark + 1);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+    bool done_;
+};
+
+// Sets text to one list element, converted from the number form on its own
+// (the dispatcher converts only the first element of a field) and from
+// Windows-1252, in text's own storage when no one else holds it.
+inline void assignElement(QString& text, std::string_view element, const classLocale& locale)
+{
+    const bool number = !element.empty() && element.front() == '^';
+    assignFromCp1252(text, number ? element.substr(1) : element);
+    if (!number)
+        return;
+    if (const qsizetype mark = text.indexOf(QLatin1Char('\'')); mark >= 0)
+        text[mark] = locale.decimalSeparator();
 }
 
 // The elements of a "%"-separated list, each converted from the number form

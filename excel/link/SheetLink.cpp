@@ -97,7 +97,7 @@ struct WorkerSide : std::enable_shared_from_this<WorkerSide> {
         const SheetStatus status = w(*linked);
         if (!status) {
             endLink();
-            lost(forGeneration, status.refusal());
+            lost(forGeneration, status.refusal().text);
         }
     }
 
@@ -108,7 +108,7 @@ struct WorkerSide : std::enable_shared_from_this<WorkerSide> {
         auto taken = linked->takeOrderCells(securities);
         if (!taken) {
             endLink();
-            lost(forGeneration, taken.refusal());
+            lost(forGeneration, taken.refusal().text);
         } else if (!taken.value().empty()) {
             ordersTaken(forGeneration, std::move(taken).value());
         }
@@ -227,6 +227,8 @@ void SheetLink::setConnector(Connector connector)
 void SheetLink::setEndpoints(std::vector<CalcEndpoint> endpoints)
 {
     endpoints_ = std::move(endpoints);
+    if (endpoints_.empty())
+        endpoints_.emplace_back();
     worker_.post([side = side_, endpoints = endpoints_] {
         side->endpoints = endpoints;
         for (auto it = side->apps.begin(); it != side->apps.end();)
@@ -247,7 +249,7 @@ void SheetLink::findWorkbooks(Answer<CatalogueInstance> answer)
             if (found)
                 answer(found);
             else
-                offerToStart(found.refusal(), answer);
+                offerToStart(found.refusal().text, answer);
         });
     });
 }
@@ -344,7 +346,7 @@ void SheetLink::linkAnswered(int generation, const SheetStatus& result, bool sav
     if (generation != generation_)
         return;
     if (!result) {
-        showSheetError(state_, QStringLiteral("Spreadsheet link failed: ") + result.refusal());
+        showSheetError(state_, QStringLiteral("Spreadsheet link failed: ") + result.refusal().text);
         if (linked)
             linked(false);
         return;

@@ -71,6 +71,11 @@ public:
     // Ends the program through the quit callback; the watchdog stops first.
     void endProgram(int exitCode);
 
+    // The server refused the login ("badpassword", "logout") and kept the
+    // connection: it is closed and the watchdog stopped, so that Connect logs
+    // in afresh instead of finding the socket connected. No connection loss.
+    void loginRefused();
+
 Q_SIGNALS:
     void captionChanged(const QString& caption);
     void formChanged();

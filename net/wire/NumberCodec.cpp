@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "net/wire/NumberCodec.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <limits>
+#include <system_error>
 
 namespace orb::wire {
 namespace {
@@ -63,12 +65,24 @@ bool parseNumber(std::string_view text, char decimalSeparator, double& value) no
     char buf[64];
     std::size_t n = 0;
     for (const char c : text) {
-        if (c == ' ' || c == '\t')
+        // from_chars takes no blanks and no plus sign.
+        if (c == ' ' || c == '\t' || c == '+')
             continue;
         buf[n++] = (c == decimalSeparator) ? '.' : c;
     }
-    buf[n] = '\0';
-    value = std::strtod(buf, nullptr);
+    // Not strtod: it reads the C library's locale, which a Qt program sets
+    // to the user's, so "10.5" would read as 10 under a decimal comma.
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(buf, buf + n, parsed);
+    if (error == std::errc::result_out_of_range) {
+        // As strtod: too large an exponent is infinite, too small one zero.
+        const std::string_view digits(buf, n);
+        const bool tiny = digits.find("e-") != std::string_view::npos || digits.find("E-") != std::string_view::npos;
+        parsed = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        if (digits.front() == '-')
+            parsed = -parsed;
+    }
+    value = parsed;
     return true;
 }
 

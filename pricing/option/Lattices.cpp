@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The library's own lattices, for what QuantLib does not offer: the trinomial lattice and the
-// binomial lattice given by its up factor (with the search for that factor).
+// The library's own lattices: the binomial lattice of the calculator (BinomialStep.h), the same
+// lattice given by its up factor (with the search for that factor) and the trinomial lattice.
 #include "pricing/common/RootFinding.h"
+#include "pricing/option/BinomialStep.h"
 #include "pricing/option/OptionModels.h"
+#include "pricing/option/VolatilitySearch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace orb::pricing {
@@ -77,6 +80,66 @@ TrinomialRun runTrinomial(const OptionParams& p, int steps, bool american, doubl
     return run;
 }
 
+// An American lattice rolled back to its root, keeping the values one and two steps in: at S u
+// and S d, and at S u^2, S and S d^2 (0 where the lattice is too short to have them).
+struct BinomialRun {
+    double price = 0.0;
+    double up = 0.0, down = 0.0;
+    double upUp = 0.0, mid = 0.0, downDown = 0.0;
+    BinomialStep step;
+};
+
+BinomialRun rollBack(OptionType type, int steps, double spot, double strike, double u, double pu, double discount)
+{
+    const int n = steps;
+    const double lnU = std::log(u);
+    std::vector<double> spots(2 * n + 1);  // spots[m + n] = S u^m
+    for (int m = -n; m <= n; ++m)
+        spots[m + n] = spot * std::exp(m * lnU);
+    // values[j] is the node with j up moves; at step i it sits at S u^(2j - i).
+    std::vector<double> values(n + 1);
+    for (int j = 0; j <= n; ++j)
+        values[j] = payoff(type, strike, spots[2 * j]);
+    BinomialRun run;
+    for (int i = n; i >= 0; --i) {
+        if (i < n) {
+            for (int j = 0; j <= i; ++j) {
+                const double held = discount * (pu * values[j + 1] + (1.0 - pu) * values[j]);
+                values[j] = std::max(held, payoff(type, strike, spots[2 * j - i + n]));
+            }
+        }
+        if (i == 2) {
+            run.downDown = values[0];
+            run.mid = values[1];
+            run.upUp = values[2];
+        } else if (i == 1) {
+            run.down = values[0];
+            run.up = values[1];
+        }
+    }
+    run.price = values[0];
+    return run;
+}
+
+// The calculator's lattice on p: refused, with the probability, where an uptick's probability
+// leaves 0 to 1 (the calculator refuses the same parameters before calling).
+BinomialRun binomialRun(const OptionParams& p, int steps)
+{
+    const BinomialStep step = binomialStep(p.years, steps, p.vol, p.rate, p.yield);
+    if (!step.priceable()) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The risk-neutral probability of an uptick is %.3f, outside 0 to 1: the binomial "
+                      "lattice needs more steps for these parameters.",
+                      step.upProbability);
+        throw PricingError(text);
+    }
+    BinomialRun run =
+        rollBack(p.type, steps, p.spot, p.strike, step.up, step.upProbability, std::exp(-p.rate * step.dt));
+    run.step = step;
+    return run;
+}
+
 constexpr double kTrinomialVolStep = 1e-4;
 
 void checkSteps(int steps)
@@ -136,22 +199,43 @@ double trinomialImpliedVol(const OptionParams& p, int steps, double price, const
 
 double americanLattice(OptionType type, int steps, double spot, double strike, double u, double pu, double discount)
 {
-    const int n = steps;
-    const double lnU = std::log(u);
-    std::vector<double> spots(2 * n + 1);  // spots[m + n] = S u^m
-    for (int m = -n; m <= n; ++m)
-        spots[m + n] = spot * std::exp(m * lnU);
-    // values[j] is the node with j up moves; at step i it sits at S u^(2j - i).
-    std::vector<double> values(n + 1);
-    for (int j = 0; j <= n; ++j)
-        values[j] = payoff(type, strike, spots[2 * j]);
-    for (int i = n - 1; i >= 0; --i) {
-        for (int j = 0; j <= i; ++j) {
-            const double held = discount * (pu * values[j + 1] + (1.0 - pu) * values[j]);
-            values[j] = std::max(held, payoff(type, strike, spots[2 * j - i + n]));
-        }
+    return rollBack(type, steps, spot, strike, u, pu, discount).price;
+}
+
+Valuation binomialAmerican(const OptionParams& p, int steps)
+{
+    checkSteps(steps);
+    const BinomialRun run = binomialRun(p, steps);
+    const BinomialStep& step = run.step;
+    const double S = p.spot, u = step.up, d = step.down;
+    Valuation v;
+    v.price = run.price;
+    v.delta = (run.up - run.down) / (S * u - S * d);
+    if (steps >= 2) {
+        const double upper = (run.upUp - run.mid) / (S * u * u - S), lower = (run.mid - run.downDown) / (S - S * d * d);
+        v.gamma = (upper - lower) / (0.5 * (S * u * u - S * d * d));
     }
-    return values[0];
+    // The value at the same spot later on (two steps on, where u d = 1 brings the lattice back to
+    // S; at maturity with one step) less the value now: the option's own time decay, which is 0
+    // where it is worth exercising now.
+    const double later = steps >= 2 ? run.mid : payoff(p.type, p.strike, S);
+    v.theta = (later - run.price) / (steps >= 2 ? 2.0 * step.dt : step.dt);
+    OptionParams bumped = p;
+    bumped.vol += kVegaBump;
+    v.vega = (binomialRun(bumped, steps).price - v.price) / kVegaBump;
+    return v;
+}
+
+double binomialImpliedVol(const OptionParams& p, int steps, double price, const VolSearch& search)
+{
+    checkSteps(steps);
+    return searchVolatility(
+        [&](double vol) {
+            OptionParams at = p;
+            at.vol = vol;
+            return binomialRun(at, steps).price;
+        },
+        price, search);
 }
 
 double searchUpFactor(OptionType type, int steps, double spot, double strike, double startU, double growth,

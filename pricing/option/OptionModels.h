@@ -62,13 +62,7 @@ double bawImpliedVol(const OptionParams& p, double price, const VolSearch& searc
 inline constexpr int kMaxSteps = 5000;
 inline constexpr int kMaxGrid = 5000;
 
-// --- QuantLib: CRR binomial and finite differences (QlNumeric.cpp) ---
-// American CRR lattice (QuantLib needs two steps at least; one step runs the same lattice here).
-// vega by a forward bump of kVegaBump.
-inline constexpr double kVegaBump = 1e-5;
-Valuation binomialAmerican(const OptionParams& p, int steps);
-double binomialImpliedVol(const OptionParams& p, int steps, double price, const VolSearch& search);
-
+// --- QuantLib: finite differences (QlNumeric.cpp) ---
 inline constexpr int kMinAssetGrid = 3;
 // American, QuantLib's finite-difference solver in ln S with the grid's top at exactly maxPrice
 // (above the spot). maxPrice 0 keeps QuantLib's own top (as its vanilla engine chooses it).
@@ -77,6 +71,14 @@ double finiteDifferenceImpliedVol(const OptionParams& p, int assetGrid, int time
                                   const VolSearch& search);
 
 // --- Own lattices (Lattices.cpp) ---
+// American binomial lattice of BinomialStep.h (the calculator's). delta and gamma from the nodes one
+// and two steps in, theta per year from the value at the same spot two steps on (the option's own
+// time decay: 0 where exercising now is best), vega by a forward bump of kVegaBump. One step has no
+// gamma (0) and takes theta from the payoff at maturity. Refused where p leaves 0 to 1.
+inline constexpr double kVegaBump = 1e-5;
+Valuation binomialAmerican(const OptionParams& p, int steps);
+double binomialImpliedVol(const OptionParams& p, int steps, double price, const VolSearch& search);
+
 // Trinomial lattice in ln S, moment-matched; american false gives the European value (for checks).
 Valuation trinomial(const OptionParams& p, int steps, bool american = true);
 double trinomialImpliedVol(const OptionParams& p, int steps, double price, const VolSearch& search);

@@ -5,6 +5,7 @@
 #pragma GCC visibility push(default)
 #include <ql/pricingengines/blackcalculator.hpp>
 #include <ql/pricingengines/blackformula.hpp>
+#include <ql/pricingengines/vanilla/analyticeuropeanengine.hpp>
 #include <ql/pricingengines/vanilla/baroneadesiwhaleyengine.hpp>
 #pragma GCC visibility pop
 
@@ -43,16 +44,39 @@ double blackScholesImpliedVol(const OptionParams& p, double price, const VolSear
 
 namespace {
 
-// One American option under the approximation; spot and volatility bump through the quotes.
+// Early exercise never pays for a call whose yield is at most both 0 and the rate, nor for a put
+// whose rate is at most both 0 and the yield: the American option is then the European one, also
+// with a negative rate.
+bool neverExercisedEarly(const OptionParams& p)
+{
+    return p.type == OptionType::Call ? p.yield <= std::min(0.0, p.rate) : p.rate <= std::min(0.0, p.yield);
+}
+
+// With a negative rate the approximation's one exercise boundary holds for a call with a positive
+// yield only: a put with the yield below the rate, or a call with the yield between the rate and 0,
+// is exercised inside a band of asset prices (two boundaries), and QuantLib's engine would value
+// such a call as a European one.
+void requireOneExerciseBoundary(const OptionParams& p)
+{
+    if (p.rate < 0.0 && !neverExercisedEarly(p) && !(p.type == OptionType::Call && p.yield > 0.0))
+        throw PricingError("With a negative interest rate this option can be worth exercising early "
+                           "in a way the analytic approximation does not model; use the binomial or "
+                           "trinomial method.");
+}
+
+// One American option under the approximation (the European value where early exercise never
+// pays); spot and volatility bump through the quotes.
 class BawModel {
 public:
     explicit BawModel(const OptionParams& p)
         : market_(p)
-        , option_(market_.americanOption(p))
+        , option_(neverExercisedEarly(p) ? market_.europeanOption(p) : market_.americanOption(p))
     {
-        if (p.rate < 0.0)
-            throw PricingError("The analytic approximation cannot price with a negative interest rate.");
-        option_.setPricingEngine(QL::ext::make_shared<QL::BaroneAdesiWhaleyApproximationEngine>(market_.process));
+        requireOneExerciseBoundary(p);
+        if (neverExercisedEarly(p))
+            option_.setPricingEngine(QL::ext::make_shared<QL::AnalyticEuropeanEngine>(market_.process));
+        else
+            option_.setPricingEngine(QL::ext::make_shared<QL::BaroneAdesiWhaleyApproximationEngine>(market_.process));
     }
 
     double price()
@@ -142,7 +166,7 @@ double bawImpliedVol(const OptionParams& p, double price, const VolSearch& searc
 {
     Session session;
     BawModel model(p);
-    return searchVolatility([&](double v) { return model.priceAtVol(v); }, price, p.vol, search);
+    return searchVolatility([&](double v) { return model.priceAtVol(v); }, price, search);
 }
 
 }  // namespace orb::pricing

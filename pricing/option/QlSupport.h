@@ -25,7 +25,6 @@ extern template class QuantLib::Singleton<QuantLib::ObservableSettings>;
 #pragma GCC visibility push(default)
 #include <ql/exercise.hpp>
 #include <ql/instruments/vanillaoption.hpp>
-#include <ql/math/solvers1d/brent.hpp>
 #include <ql/processes/blackscholesprocess.hpp>
 #include <ql/quotes/simplequote.hpp>
 #include <ql/settings.hpp>
@@ -36,6 +35,7 @@ extern template class QuantLib::Singleton<QuantLib::ObservableSettings>;
 #pragma GCC visibility pop
 
 #include "pricing/option/OptionModels.h"
+#include "pricing/option/VolatilitySearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,75 +132,16 @@ struct FlatMarket {
         return {QL::ext::make_shared<QL::PlainVanillaPayoff>(qlType(p.type), p.strike),
                 QL::ext::make_shared<QL::AmericanExercise>(Session::today(), maturity)};
     }
+    QL::VanillaOption europeanOption(const OptionParams& p) const
+    {
+        return {QL::ext::make_shared<QL::PlainVanillaPayoff>(qlType(p.type), p.strike),
+                QL::ext::make_shared<QL::EuropeanExercise>(maturity)};
+    }
 
     QL::ext::shared_ptr<QL::SimpleQuote> spot;
     QL::ext::shared_ptr<QL::SimpleQuote> vol;
     QL::Date maturity;
     QL::ext::shared_ptr<QL::GeneralizedBlackScholesProcess> process;
 };
-
-// Implied volatility of a model priced by priceAt(vol), by QuantLib's Brent solver on a bracket.
-// The bracket's ends move inwards while the model cannot price there (a lattice's probabilities
-// leaving 0 to 1 at tiny volatilities, say), so the search itself never meets an exception; it
-// then stops within search.maxEvaluations prices.
-template<class PriceAt>
-double searchVolatility(PriceAt&& priceAt, double target, double guess, const VolSearch& search)
-{
-    if (!std::isfinite(target) || target <= 0.0)
-        throw PricingError("The option price must be above zero.");
-    if (!std::isfinite(search.accuracy) || search.accuracy <= 0.0 || search.maxEvaluations < 1)
-        throw PricingError("The implied volatility search needs a tolerance above zero and at "
-                           "least one iteration.");
-
-    constexpr double kLowVol = 1e-3, kHighVol = 5.0;
-    constexpr int kMoves = 8;
-    auto valueAt = [&](double v, double& out) {
-        try {
-            out = priceAt(v) - target;
-            return std::isfinite(out);
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
-    double lo = kLowVol, hi = kHighVol, fLo = 0.0, fHi = 0.0;
-    int moves = 0;
-    while (!valueAt(lo, fLo)) {
-        if (++moves > kMoves)
-            throw PricingError("The method cannot price this option at low volatilities.");
-        lo *= 2.5;
-    }
-    moves = 0;
-    while (!valueAt(hi, fHi)) {
-        if (++moves > kMoves || hi / 1.5 <= lo)
-            throw PricingError("The method cannot price this option at high volatilities.");
-        hi /= 1.5;
-    }
-    if (fLo > 0.0)
-        throw PricingError("The option price is below what the method gives at any volatility "
-                           "(below its early-exercise or intrinsic value).");
-    if (fHi < 0.0)
-        throw PricingError("The option price is above what the method gives at any volatility.");
-    if (fLo == 0.0)
-        return lo;
-    if (fHi == 0.0)
-        return hi;
-
-    QL::Brent solver;
-    solver.setMaxEvaluations(static_cast<QL::Size>(search.maxEvaluations));
-    const double start = std::isfinite(guess) && guess > lo && guess < hi ? guess : 0.5 * (lo + hi);
-    try {
-        return solver.solve(
-            [&](double v) {
-                double f = 0.0;
-                if (!valueAt(v, f))
-                    throw PricingError("unpriceable volatility");
-                return f;
-            },
-            search.accuracy, start, lo, hi);
-    } catch (const std::exception&) {
-        throw PricingError("No volatility matches the option price within " + std::to_string(search.maxEvaluations)
-                           + " iterations.");
-    }
-}
 
 }  // namespace orb::pricing::qlsupport

@@ -42,15 +42,25 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
     const QCommandLineOption resume(QStringLiteral("resume"),
                                     QStringLiteral("Go on with the journal's last session instead, after a crash or "
                                                    "a stop: its books, cash and holdings are rebuilt, and the case "
-                                                   "starts again at the beginning of the period it had reached. The "
-                                                   "session must be of the same case and not have reached its end."));
+                                                   "starts again at the beginning of the period it had reached, or "
+                                                   "of the next one if that period had ended. The session must be "
+                                                   "of the same case and not have reached its end."));
+    const QCommandLineOption perAddress(
+        QStringLiteral("per-address"),
+        QStringLiteral("Connections at once, and new trading names the roster does not list, from one network "
+                       "address (1 to 100000). Raise it for a class behind one address."),
+        QStringLiteral("N"), QString::number(defaults.perAddress));
+    const QCommandLineOption loginTimeout(
+        QStringLiteral("login-timeout"),
+        QStringLiteral("Milliseconds a connection may take to log in before it is closed (100 to 600000)."),
+        QStringLiteral("MS"), QString::number(defaults.loginTimeoutMs));
     const QCommandLineOption trades(QStringLiteral("trades"),
                                     QStringLiteral("Print the trades of a journal as CSV and exit."),
                                     QStringLiteral("JOURNAL"));
     const QCommandLineOption session(QStringLiteral("session"),
                                      QStringLiteral("With --trades: the session to print (default: the last)."),
                                      QStringLiteral("N"));
-    parser.addOptions({help, caseFile, host, port, tick, journal, resume, trades, session});
+    parser.addOptions({help, caseFile, host, port, tick, journal, resume, perAddress, loginTimeout, trades, session});
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
@@ -75,6 +85,14 @@ ParsedOptions parseServerOptions(const QStringList& arguments)
     if (options.journalPath.isEmpty())
         return failure(QStringLiteral("--journal needs a file name"));
     options.resume = parser.isSet(resume);
+    options.perAddress = parser.value(perAddress).toInt(&ok);
+    if (!ok || options.perAddress < 1 || options.perAddress > 100000)
+        return failure(
+            QStringLiteral("--per-address needs a number from 1 to 100000, not '%1'").arg(parser.value(perAddress)));
+    options.loginTimeoutMs = parser.value(loginTimeout).toInt(&ok);
+    if (!ok || options.loginTimeoutMs < 100 || options.loginTimeoutMs > 600000)
+        return failure(QStringLiteral("--login-timeout needs a number from 100 to 600000, not '%1'")
+                           .arg(parser.value(loginTimeout)));
     options.tradesJournal = parser.value(trades);
     if (parser.isSet(session)) {
         options.tradesSession = parser.value(session).toLongLong(&ok);

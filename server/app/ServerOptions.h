@@ -16,6 +16,8 @@ struct ServerOptions {
     int tickMs = 1000;     // length of one case second
     QString journalPath;   // defaultJournalPath() unless given
     bool resume = false;   // go on with the journal's last session
+    int perAddress = 50;   // connections, and new trading names, from one address
+    int loginTimeoutMs = 10000;
     // Set: print the trades of this journal and leave.
     QString tradesJournal;
     qint64 tradesSession = 0;  // 0: the journal's last session

@@ -2,6 +2,7 @@
 #include "server/case/CaseLoader.h"
 
 #include "server/case/CaseFields.h"
+#include "server/engine/MarketConfig.h"
 #include "server/case/InformationReader.h"
 #include "server/market/TradingName.h"
 
@@ -461,6 +462,13 @@ private:
         f.finish();
         if (robots.lowest < kMoneyScale / 100 || robots.highest < robots.lowest)
             failAt(f.path(), "needs 0.01 <= lowest <= highest");
+        // A robot valuing units above what an order may carry is endowed
+        // and then refused on every quote.
+        const Money largest = engine::SecuritySpec{}.maxPrice;
+        if (robots.highest > largest)
+            failAt(f.pathOf(robots.lowest > largest ? "lowest" : "highest"),
+                   "must not exceed " + moneyText(largest) + ", the largest price of an order in "
+                       + c_.securities[robots.security - 1].name);
     }
 
     CaseDefinition c_;

@@ -73,6 +73,10 @@ void Journal::prepare()
         " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insertTrader_ =
         std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO trader(session, id, name) VALUES(?, ?, ?)");
+    insertPeriodEnd_ = std::make_unique<Statement>(
+        db_, "INSERT OR REPLACE INTO period_end(session, trial, period, command_seq) VALUES(?, ?, ?, ?)");
+    insertClaim_ =
+        std::make_unique<Statement>(db_, "INSERT OR REPLACE INTO claim(session, name_key, digest) VALUES(?, ?, ?)");
     insertForecast_ = std::make_unique<Statement>(
         db_,
         "INSERT INTO forecast(session, at_ms, question, question_text, trial, period, trader, value)"
@@ -116,7 +120,7 @@ void Journal::record(const engine::Command& command, std::span<const engine::Eve
         throw;
     }
     release_->run();
-    if (++pending_ >= batchSize_)
+    if (++pending_ >= batchSize_ && !held_)
         flush();
 }
 
@@ -161,6 +165,20 @@ void Journal::nameTrader(engine::TraderId trader, std::string_view name)
     ++pending_;
 }
 
+void Journal::recordClaim(std::string_view nameKey, std::string_view digest)
+{
+    begin();
+    insertClaim_->bind(1, session_).bind(2, nameKey).bind(3, digest).run();
+    ++pending_;
+}
+
+void Journal::recordPeriodEnd(int trial, int period)
+{
+    begin();
+    insertPeriodEnd_->bind(1, session_).bind(2, trial).bind(3, period).bind(4, commandSeq_).run();
+    ++pending_;
+}
+
 void Journal::recordForecast(const ForecastEntry& forecast)
 {
     begin();
@@ -173,7 +191,7 @@ void Journal::recordForecast(const ForecastEntry& forecast)
         .bind(7, forecast.trader)
         .bind(8, forecast.value)
         .run();
-    if (++pending_ >= batchSize_)
+    if (++pending_ >= batchSize_ && !held_)
         flush();
 }
 
@@ -210,6 +228,7 @@ void Journal::endSession()
 
 void Journal::flush()
 {
+    held_ = false;
     if (!open_)
         return;
     db_.exec("COMMIT");

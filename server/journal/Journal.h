@@ -59,6 +59,16 @@ public:
     // Records a controller's command, or anyone's attempt at one, with its
     // outcome. Throws JournalError.
     void recordControl(const ControlRecord& record);
+    // The password a trader without one in the roster claimed his name
+    // with, as a digest, so a resumed market keeps the claim.
+    void recordClaim(std::string_view nameKey, std::string_view digest);
+    // Marks a period as ended once its payouts are recorded: a market
+    // resumed after this goes on with the next period.
+    void recordPeriodEnd(int trial, int period);
+    // Keeps what is recorded from here to the next flush() in one
+    // transaction, however many records it has, so a crash keeps all of
+    // it or none: a period's end with its payouts, say.
+    void holdCommits() noexcept { held_ = true; }
     // Commits the pending records.
     void flush();
     // Marks the session as played to its end, so it is not resumed.
@@ -77,9 +87,12 @@ private:
     std::size_t batchSize_;
     std::size_t pending_ = 0;
     bool open_ = false;
+    bool held_ = false;
     std::unique_ptr<Statement> insertCommand_;
     std::unique_ptr<Statement> insertTrade_;
     std::unique_ptr<Statement> insertTrader_;
+    std::unique_ptr<Statement> insertPeriodEnd_;
+    std::unique_ptr<Statement> insertClaim_;
     std::unique_ptr<Statement> insertForecast_;
     std::unique_ptr<Statement> insertControl_;
     std::unique_ptr<Statement> savepoint_;

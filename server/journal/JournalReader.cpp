@@ -108,6 +108,47 @@ std::optional<engine::Command> lastCommand(const std::string& path, std::int64_t
     return c;
 }
 
+namespace {
+
+// A journal written by an older server lacks the tables added since.
+bool hasTable(Database& db, const char* name)
+{
+    Statement table(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+    table.bind(1, name);
+    return table.next() && table.integer(0) == 1;
+}
+
+}  // namespace
+
+std::vector<Claim> readClaims(const std::string& path, std::int64_t session)
+{
+    Database db(path, Database::Open::ExistingOnly);
+    requireJournal(db, path);
+    std::vector<Claim> claims;
+    if (!hasTable(db, "claim"))
+        return claims;
+    Statement rows(db, "SELECT name_key, digest FROM claim WHERE session = ?");
+    rows.bind(1, session);
+    while (rows.next())
+        claims.push_back({rows.text(0), rows.text(1)});
+    return claims;
+}
+
+std::optional<PeriodEnd> lastPeriodEnd(const std::string& path, std::int64_t session)
+{
+    Database db(path, Database::Open::ExistingOnly);
+    requireJournal(db, path);
+    if (!hasTable(db, "period_end"))
+        return std::nullopt;
+    Statement row(db,
+                  "SELECT trial, period FROM period_end WHERE session = ? ORDER BY command_seq DESC, trial DESC,"
+                  " period DESC LIMIT 1");
+    row.bind(1, session);
+    if (!row.next())
+        return std::nullopt;
+    return PeriodEnd{static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1))};
+}
+
 std::vector<TradeRecord> readTrades(const std::string& path, std::int64_t session)
 {
     Database db(path, Database::Open::ExistingOnly);

@@ -59,6 +59,22 @@ std::vector<TraderName> readTraderNames(const std::string& path, std::int64_t se
 // The session's last accepted command of that kind, if any.
 std::optional<engine::Command> lastCommand(const std::string& path, std::int64_t session, engine::CommandKind kind);
 
+struct PeriodEnd {
+    int trial = 0;
+    int period = 0;
+};
+
+struct Claim {
+    std::string nameKey;
+    std::string digest;
+};
+
+// The passwords traders without one in the roster claimed their names with.
+std::vector<Claim> readClaims(const std::string& path, std::int64_t session);
+
+// The last period whose end, payouts included, the session recorded.
+std::optional<PeriodEnd> lastPeriodEnd(const std::string& path, std::int64_t session);
+
 // Rebuilds a session's market by applying its commands to an engine built
 // from the same case that has admitted no trader yet. Throws JournalError
 // when the engine's configuration differs from the session's, or when the

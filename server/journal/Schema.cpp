@@ -3,7 +3,7 @@
 
 namespace orb::journal {
 
-static_assert(engine::kPriceScale == 100000, "trade_view turns prices into currency units");
+static_assert(engine::kMoneyScale == 100000, "trade_view turns prices into currency units");
 
 void createSchema(Database& db)
 {
@@ -27,6 +27,13 @@ CREATE TABLE IF NOT EXISTS command(
     kind TEXT NOT NULL, trader INTEGER NOT NULL, security INTEGER NOT NULL,
     price INTEGER NOT NULL, quantity INTEGER NOT NULL, value INTEGER NOT NULL,
     PRIMARY KEY(session, seq)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS period_end(
+    session INTEGER NOT NULL, trial INTEGER NOT NULL, period INTEGER NOT NULL,
+    command_seq INTEGER NOT NULL,
+    PRIMARY KEY(session, trial, period)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS claim(
+    session INTEGER NOT NULL, name_key TEXT NOT NULL, digest TEXT NOT NULL,
+    PRIMARY KEY(session, name_key)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS trade(
     session INTEGER NOT NULL, seq INTEGER NOT NULL, command_seq INTEGER NOT NULL,
     at_ms INTEGER NOT NULL, security INTEGER NOT NULL, price INTEGER NOT NULL,

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace orb::market {
 
@@ -15,6 +16,8 @@ class ClientInput {
 public:
     virtual ~ClientInput() = default;
 
+    // A new connection and the network address it comes from.
+    virtual void onConnected(ConnectionId connection, std::string_view address) { }
     virtual void onMessage(ConnectionId from, std::span<const std::string> fields) = 0;
     virtual void onDisconnected(ConnectionId connection) = 0;
     // The turn's messages are handled and nothing of it is written yet:

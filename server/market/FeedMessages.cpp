@@ -55,6 +55,16 @@ Items bookItems(const engine::Engine& engine, engine::SecurityNo s, engine::Side
     return items;
 }
 
+SnapshotKey bookKey(engine::SecurityNo s, engine::Side side)
+{
+    return static_cast<SnapshotKey>(4 * s + static_cast<SnapshotKey>(side));
+}
+
+SnapshotKey callVolumeKey(engine::SecurityNo s, engine::Side side)
+{
+    return static_cast<SnapshotKey>(4 * s + 2 + static_cast<SnapshotKey>(side));
+}
+
 std::pair<Items, Items> callVolumeItems(engine::SecurityNo s, const engine::CallAuction& auction)
 {
     // Around the uncrossing price when the book has more prices than a

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/engine/Engine.h"
+#include "server/market/MessageSink.h"
 #include "server/market/WireText.h"
 
 #include <span>
@@ -25,6 +26,11 @@ inline constexpr std::size_t kMaxBookRows = 250;
 // of row k as element k ("%^101%^0": element 0 is not used).
 Items bookItems(const engine::Engine& engine, engine::SecurityNo s, engine::Side side,
                 std::span<const std::string> names, bool withMarks, std::vector<engine::BookRow>& scratch);
+
+// What a "bid"/"ask" message and a call-volume message of one side show:
+// each replaces the one before it of the same security and side.
+SnapshotKey bookKey(engine::SecurityNo s, engine::Side side);
+SnapshotKey callVolumeKey(engine::SecurityNo s, engine::Side side);
 
 // "callbid"/"callask" (or "prebid"/"preask"): s; the book's prices lowest
 // first, the same list on both; what would buy (sell) at each price.

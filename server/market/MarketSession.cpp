@@ -88,6 +88,8 @@ void MarketSession::resume(const std::string& journalPath, std::int64_t journalS
             floor_.nameSeat(named.trader, named.name, &trader);
         }
     }
+    for (journal::Claim& claim : journal::readClaims(journalPath, journalSession))
+        traders_.restoreClaim(claim.nameKey, std::move(claim.digest));
     journal_ = journal;
     floor_.attachJournal(journal);
     channels_.attachJournal(journal);
@@ -97,10 +99,34 @@ void MarketSession::resume(const std::string& journalPath, std::int64_t journalS
     for (std::size_t i = 0; i < robots_.count(); ++i)
         seats.push_back(robotSeats[i] ? *robotSeats[i] : floor_.addSeat(RobotTraders::name(i), nullptr));
     robots_.seat(seats, floor_.engine());
-    if (const auto period = journal::lastCommand(journalPath, journalSession, CommandKind::ResetPeriod)) {
-        clock_.resumeAt(static_cast<int>(period->value / 1000), static_cast<int>(period->value % 1000));
+    resumeClock(journalPath, journalSession);
+}
+
+// A period whose end was recorded has paid out: the case goes on with the
+// next one, which hands out what a period's start hands out. A period
+// still running goes on from its start with the holdings as they were.
+void MarketSession::resumeClock(const std::string& journalPath, std::int64_t journalSession)
+{
+    const auto reset = journal::lastCommand(journalPath, journalSession, CommandKind::ResetPeriod);
+    if (!reset)
+        return;
+    int trial = static_cast<int>(reset->value / 1000);
+    int period = static_cast<int>(reset->value % 1000);
+    const auto ended = journal::lastPeriodEnd(journalPath, journalSession);
+    if (!ended || ended->trial != trial || ended->period != period) {
+        clock_.resumeAt(trial, period);
         keepHoldingsAtNextStart_ = true;
+        return;
     }
+    if (period < case_.periods) {
+        ++period;
+    } else if (trial < case_.trials) {
+        ++trial;
+        period = 1;
+    } else {
+        throw journal::JournalError("the journal's session has played every period of its case");
+    }
+    clock_.resumeAt(trial, period);
 }
 
 void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fields)
@@ -119,9 +145,15 @@ void MarketSession::onMessage(ConnectionId from, std::span<const std::string> fi
     (this->*route->handler)(from, trader, fields);
 }
 
+void MarketSession::onConnected(ConnectionId connection, std::string_view address)
+{
+    gate_.connected(connection, address);
+}
+
 void MarketSession::onDisconnected(ConnectionId connection)
 {
     unbind(connection);
+    gate_.disconnected(connection);
 }
 
 void MarketSession::onTurnEnd()
@@ -131,6 +163,13 @@ void MarketSession::onTurnEnd()
 
 void MarketSession::tick()
 {
+    gate_.tick();
+    // A halted market keeps its clock where it stopped.
+    if (floor_.halted())
+        return;
+    // What the second changed goes out before its end is told, so that a
+    // client's chart keeps each second's last book in that second's point.
+    floor_.publish();
     const bool periodRunning = clock_.stage() == ClockStage::Period;
     channels_.second();
     events_.clear();
@@ -143,8 +182,25 @@ void MarketSession::tick()
     };
     if (periodRunning && has(ClockEvent::Kind::Time) && !has(ClockEvent::Kind::PeriodEnd))
         sendMarketValues();
+    actRobots();
+}
+
+// The second that starts a period is one of its seconds for the robots,
+// the first period's too.
+void MarketSession::actRobots()
+{
     if (clock_.stage() == ClockStage::Period || clock_.stage() == ClockStage::Preopening)
         robots_.act(floor_);
+}
+
+void MarketSession::beginCase()
+{
+    events_.clear();
+    clock_.begin(events_);
+    runClock(events_);
+    actRobots();
+    if (caseBegun_)
+        caseBegun_();
 }
 
 // "name": item 1 the trading name, item 2 the password, item 3 the client's
@@ -152,16 +208,35 @@ void MarketSession::tick()
 void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
 {
     const std::string_view name = trimmed(field(fields, 2));
-    switch (traders_.check(name, field(fields, 3))) {
+    const std::string_view password = field(fields, 3);
+    const LoginGate::Decision decision = gate_.decide(from, name, password);
+    if (!decision.reason.empty())
+        sink_.send(from, "error", {decision.reason});
+    if (decision.hangUp) {
+        sink_.send(from, "logout", {});
+        unbind(from);
+        sink_.close(from);
+        return;
+    }
+    switch (decision.verdict) {
     case LoginVerdict::Refused: sink_.send(from, "logout", {}); return;
     case LoginVerdict::BadPassword: sink_.send(from, "badpassword", {}); return;
     case LoginVerdict::Accepted: break;
+    }
+    // A halted market seats no one new: the engine takes no command.
+    if (floor_.halted() && !traders_.known(name)) {
+        floor_.tellHalted(from);
+        sink_.send(from, "logout", {});
+        return;
     }
     if (current)
         unbind(from);
     auto [trader, isNew] = traders_.admit(name);
     if (isNew)
         seat(trader);
+    if (const std::string* digest = traders_.claim(trader, password))
+        floor_.recordClaim(trader.key, *digest);
+    gate_.admitted(from, trader, isNew);
     // A trader logging in again takes over from his old connection, which
     // may be a half-open socket the client has already given up on.
     if (trader.connection) {
@@ -170,11 +245,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
         sink_.close(previous);
     }
     // The controller comes before his class: his login does not start the case.
-    if (clock_.stage() == ClockStage::Idle && !trader.controller) {
-        events_.clear();
-        clock_.begin(events_);
-        runClock(events_);
-    }
+    if (clock_.stage() == ClockStage::Idle && !trader.controller)
+        beginCase();
     // What changed before he came goes out now, so his own state follows
     // it whole and is not sent twice.
     floor_.publish();
@@ -182,6 +254,8 @@ void MarketSession::onName(ConnectionId from, Trader* current, Fields fields)
     sendState(from, trader);
     if (trader.controller)
         sink_.send(from, "pRazidi", {});
+    if (floor_.halted())
+        floor_.tellHalted(from);
     traders_.bind(trader, from);
     sink_.addListener(from);
 }

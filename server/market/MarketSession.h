@@ -4,6 +4,7 @@
 #include "server/case/CaseDefinition.h"
 #include "server/engine/Command.h"
 #include "server/market/ClientInput.h"
+#include "server/market/LoginGate.h"
 #include "server/market/MarketClock.h"
 #include "server/market/MarketValueFeed.h"
 #include "server/market/MessageSink.h"
@@ -48,12 +49,20 @@ public:
     // journal::JournalError when the session cannot be rebuilt.
     void resume(const std::string& journalPath, std::int64_t journalSession, journal::Journal* journal);
 
+    void onConnected(ConnectionId connection, std::string_view address) override;
     void onMessage(ConnectionId from, std::span<const std::string> fields) override;
     void onDisconnected(ConnectionId connection) override;
     void onTurnEnd() override;
 
+    // How many new names a connection or address may bring in, and how
+    // failed logins are slowed down.
+    void setLoginLimits(const LoginLimits& limits) { gate_.setLimits(limits); }
+
     // One second of case time. The case begins with the first login.
     void tick();
+    // Called when the first login begins the case: the caller's ticks
+    // should count their seconds from then, so the first second is whole.
+    void onCaseBegun(std::function<void()> callback) { caseBegun_ = std::move(callback); }
 
     const TraderRegistry& traders() const { return traders_; }
     const engine::Engine& engine() const { return floor_.engine(); }
@@ -81,6 +90,9 @@ private:
     void command(engine::CommandKind kind, std::int64_t value, engine::SecurityNo security = 0);
     void unbind(ConnectionId connection);
     void sendState(ConnectionId to, const Trader& trader);
+    void beginCase();
+    void actRobots();
+    void resumeClock(const std::string& journalPath, std::int64_t journalSession);
 
     // MarketSessionClock.cpp
     void runClock(const std::vector<ClockEvent>& events);
@@ -126,6 +138,7 @@ private:
     TimeText connectionTime_;
     MarketClock clock_;
     TraderRegistry traders_;
+    LoginGate gate_{traders_};
     Scoreboard scores_;
     TradingFloor floor_;
     RobotTraders robots_;
@@ -135,7 +148,8 @@ private:
     journal::Journal* journal_ = nullptr;
     bool keepHoldingsAtNextStart_ = false;  // a resumed market keeps what it rebuilt
     std::vector<ClockEvent> events_;
-    TraderChannels channels_;  // messaging, news, forecasts and private trades
+    std::function<void()> caseBegun_;
+    TraderChannels channels_;                    // messaging, news, forecasts and private trades
     std::vector<std::optional<Money>> payoffs_;  // by security index: the controller's, for this period's end
     std::vector<PeriodResult> periodResults_;
 };

@@ -74,8 +74,11 @@ void MarketSession::runClock(const std::vector<ClockEvent>& events)
     }
 }
 
+// A period's start and its end each reach the journal whole or not at all,
+// so a resume neither hands out nor pays anything twice, nor loses it.
 void MarketSession::startPeriod(const ClockEvent& event)
 {
+    floor_.holdJournal();
     sink_.broadcast("periodtrial", {wireInt(event.trial), wireInt(event.period), wireInt(event.seconds)});
     floor_.setPreopening(false);
     command(CommandKind::ResetPeriod, std::int64_t{event.trial} * 1000 + event.period);
@@ -92,9 +95,11 @@ void MarketSession::startPeriod(const ClockEvent& event)
 // trader's account and scores.
 void MarketSession::endPeriod(const ClockEvent& event)
 {
+    floor_.holdJournal();
     command(CommandKind::SetPhase, static_cast<std::int64_t>(engine::Phase::Closed));
     command(CommandKind::ClearBook, 0);
     payPeriodEnd(event);
+    floor_.recordPeriodEnd(event.trial, event.period);
     floor_.publish();
 
     std::vector<TraderFigures> figures;

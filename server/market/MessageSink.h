@@ -4,9 +4,14 @@
 #include "server/market/Trader.h"
 #include "server/market/WireText.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace orb::market {
+
+// What a snapshot message shows, such as one side of one security's book;
+// never 0.
+using SnapshotKey = std::uint32_t;
 
 // Where the market's messages go. The network numbers and frames them;
 // the market only says what to whom.
@@ -14,9 +19,22 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
 
+    // Messages sent with send() and broadcast() keep every snapshot before
+    // them from giving way to one after them: a clock tick or a new phase
+    // changes how the client reads a book.
     virtual void send(ConnectionId to, std::string_view header, const Items& items) = 0;
     // To every listening connection (the logged-in traders).
     virtual void broadcast(std::string_view header, const Items& items) = 0;
+    // A message for everyone that shows the whole of something: a client
+    // still waiting for it when a later snapshot of the same key follows
+    // gets only the later one. Every other message is kept, in order.
+    virtual void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items)
+    {
+        broadcast(header, items);
+    }
+    // A trade for everyone: the client reads it apart from the books, so
+    // snapshots may give way across it.
+    virtual void broadcastTrade(std::string_view header, const Items& items) { broadcast(header, items); }
     virtual void addListener(ConnectionId connection) = 0;
     virtual void removeListener(ConnectionId connection) = 0;
     // Closes the connection once what was sent to it has gone out.

@@ -8,15 +8,34 @@
 namespace orb::market {
 namespace {
 
-constexpr engine::Price kTick = engine::kPriceScale / 100;
+constexpr engine::Price kTick = engine::kMoneyScale / 100;
+
+// SplitMix64: one well-mixed 64-bit number per stream number.
+std::uint64_t mix(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
 
 }  // namespace
+
+std::uint64_t robotValueSeed(std::uint64_t caseSeed)
+{
+    return mix(caseSeed * 2);
+}
+
+std::uint64_t robotMoveSeed(std::uint64_t caseSeed)
+{
+    return mix(caseSeed * 2 + 1);
+}
 
 RobotTraders::RobotTraders(const CaseDefinition& definition)
     : setting_(definition.robots)
 {
     // mt19937_64 is the same everywhere, and the draws below use it alone.
-    std::mt19937_64 random(setting_.seed);
+    std::mt19937_64 random(robotValueSeed(setting_.seed));
     const engine::Price steps = (setting_.highest - setting_.lowest) / kTick + 1;
     for (int i = 0; i < setting_.count; ++i) {
         engine::RobotSpec robot;
@@ -49,7 +68,7 @@ void RobotTraders::seat(const std::vector<engine::TraderId>& seats, const engine
     const engine::SecurityNo s = robots_.front().security;
     // Prices above the security's largest would only be refused.
     const engine::Price highest = std::max(setting_.lowest, std::min(setting_.highest, engine.security(s).maxPrice));
-    traders_.emplace(robots_, engine::RobotMarket{setting_.lowest, highest, kTick}, setting_.seed);
+    traders_.emplace(robots_, engine::RobotMarket{setting_.lowest, highest, kTick}, robotMoveSeed(setting_.seed));
 }
 
 void RobotTraders::endow(TradingFloor& floor) const

@@ -11,6 +11,12 @@
 
 namespace orb::market {
 
+// The two streams of the case's robot seed: one draws the robots' values
+// and costs, the other their moves, so the first moves do not repeat the
+// value draws.
+std::uint64_t robotValueSeed(std::uint64_t caseSeed);
+std::uint64_t robotMoveSeed(std::uint64_t caseSeed);
+
 // The case's robot traders: zero-intelligence buyers and sellers (robots
 // 1, 3, … buy, 2, 4, … sell) whose values and costs are drawn once from
 // the case's seed, so a run with the same human orders repeats itself.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "server/market/TraderRegistry.h"
 
+#include "server/market/PasswordDigest.h"
 #include "server/market/TradingName.h"
 
 namespace orb::market {
@@ -10,14 +11,29 @@ LoginVerdict TraderRegistry::check(std::string_view name, std::string_view passw
     if (!tradingNameProblem(name).empty())
         return LoginVerdict::Refused;
     const std::string key = nameKey(name);
-    if (traders_.size() >= kMaxTraders && !byKey_.contains(key))
-        return LoginVerdict::Refused;
     const RosterEntry* entry = case_.roster.find(key);
-    if (!entry)
-        return case_.roster.restricted ? LoginVerdict::Refused : LoginVerdict::Accepted;
-    if (!entry->password.empty() && entry->password != password)
+    if (!entry && (case_.roster.restricted || (unlisted_ >= kMaxTraders && !byKey_.contains(key))))
+        return LoginVerdict::Refused;
+    if (entry && !entry->password.empty())
+        return entry->password == password ? LoginVerdict::Accepted : LoginVerdict::BadPassword;
+    const auto claimed = claims_.find(key);
+    if (claimed != claims_.end() && claimed->second != passwordDigest(key, password))
         return LoginVerdict::BadPassword;
     return LoginVerdict::Accepted;
+}
+
+const std::string* TraderRegistry::claim(const Trader& trader, std::string_view password)
+{
+    const RosterEntry* entry = case_.roster.find(trader.key);
+    if (entry && !entry->password.empty())
+        return nullptr;
+    const auto [it, fixedNow] = claims_.try_emplace(trader.key, passwordDigest(trader.key, password));
+    return fixedNow ? &it->second : nullptr;
+}
+
+bool TraderRegistry::known(std::string_view name) const
+{
+    return byKey_.contains(nameKey(name));
 }
 
 TraderRegistry::Admission TraderRegistry::admit(std::string_view name)
@@ -32,7 +48,8 @@ TraderRegistry::Admission TraderRegistry::admit(std::string_view name)
     if (const RosterEntry* entry = case_.roster.find(key)) {
         trader.group = entry->group;
         trader.controller = entry->role == Role::Controller;
-    }
+    } else
+        ++unlisted_;
     for (const CaseSecurity& security : case_.securities)
         trader.permissions.push_back(security.permission.codeFor(key, trader.group));
     byKey_.emplace(std::move(key), traders_.size() - 1);

@@ -15,6 +15,9 @@ namespace {
 using engine::EventKind;
 using engine::Side;
 
+constexpr char kHaltedNotice[] =
+    "Trading has stopped: the market's records cannot be saved. Please tell the instructor.";
+
 std::size_t bookIndex(engine::SecurityNo s, Side side)
 {
     return 2 * (s - 1) + static_cast<std::size_t>(side);
@@ -39,6 +42,39 @@ void TradingFloor::attachJournal(journal::Journal* journal)
     journal_ = journal;
 }
 
+template<class Write>
+void TradingFloor::journalled(Write&& write)
+{
+    if (!journal_ || recordingFailed_)
+        return;
+    try {
+        write(*journal_);
+    } catch (const journal::JournalError& error) {
+        stopRecording(error.what());
+    }
+}
+
+void TradingFloor::holdJournal()
+{
+    journalled([](journal::Journal& j) { j.holdCommits(); });
+}
+
+void TradingFloor::recordPeriodEnd(int trial, int period)
+{
+    journalled([&](journal::Journal& j) { j.recordPeriodEnd(trial, period); });
+}
+
+void TradingFloor::recordClaim(const std::string& nameKey, const std::string& digest)
+{
+    journalled([&](journal::Journal& j) { j.recordClaim(nameKey, digest); });
+}
+
+void TradingFloor::tellHalted(ConnectionId to)
+{
+    sink_.send(to, "error", {kHaltedNotice});
+    sink_.send(to, "stop", {});
+}
+
 engine::TraderId TradingFloor::addSeat(const std::string& name, const Trader* trader)
 {
     const engine::TraderId seat = execute({engine::CommandKind::AddTrader}).front().trader;
@@ -54,21 +90,20 @@ void TradingFloor::nameSeat(engine::TraderId seat, const std::string& name, cons
     }
     names_[seat] = name;
     traders_[seat] = trader;
-    if (journal_ && !recordingFailed_) {
-        try {
-            journal_->nameTrader(seat, name);
-        } catch (const journal::JournalError& error) {
-            stopRecording(error.what());
-        }
-    }
+    journalled([&](journal::Journal& j) { j.nameTrader(seat, name); });
 }
 
 std::span<const engine::Event> TradingFloor::execute(const engine::Command& command)
 {
+    if (recordingFailed_)
+        return engine_.refuse(command, engine::Refusal::MarketStopped);
     const auto events = engine_.execute(command);
     if (events.empty() || events.front().kind != EventKind::Refused) {
         record(command, events);
-        tell(events);
+        // What the journal could not take is not told: the market a resume
+        // rebuilds is the one the traders saw.
+        if (!recordingFailed_)
+            tell(events);
     }
     return events;
 }
@@ -107,19 +142,14 @@ void TradingFloor::refuse(const engine::Event& refusal)
 
 void TradingFloor::record(const engine::Command& command, std::span<const engine::Event> events)
 {
-    if (!journal_ || recordingFailed_)
-        return;
-    try {
-        journal_->record(command, events);
-    } catch (const journal::JournalError& error) {
-        stopRecording(error.what());
-    }
+    journalled([&](journal::Journal& j) { j.record(command, events); });
 }
 
 void TradingFloor::stopRecording(const char* why)
 {
     recordingFailed_ = true;
     std::fprintf(stderr, "orbmarket: the journal cannot be written (%s); trading stops\n", why);
+    sink_.broadcast("error", {kHaltedNotice});
     sink_.broadcast("stop", {});
 }
 
@@ -134,7 +164,7 @@ void TradingFloor::tell(std::span<const engine::Event> events)
             if (e.aggressor == engine::Aggressor::Private)
                 break;  // off the market: the market's last trade stays
             lastTick_[e.security - 1] = e.tick;
-            sink_.broadcast("last", lastItems(e.security, e.price, e.quantity, e.average, e.volume, e.tick));
+            sink_.broadcastTrade("last", lastItems(e.security, e.price, e.quantity, e.average, e.volume, e.tick));
             break;
         case EventKind::Execution:
             if (const ConnectionId* to = connectionOf(e.trader)) {
@@ -171,13 +201,7 @@ void TradingFloor::publish()
         if (const ConnectionId* to = connectionOf(t))
             sink_.send(*to, "endow", endowItems(engine_, t, static_cast<engine::SecurityNo>(i % securities + 1)));
     });
-    if (journal_ && !recordingFailed_) {
-        try {
-            journal_->flush();
-        } catch (const journal::JournalError& error) {
-            stopRecording(error.what());
-        }
-    }
+    journalled([](journal::Journal& j) { j.flush(); });
 }
 
 void TradingFloor::sendMarket(ConnectionId to, engine::TraderId seat)
@@ -223,7 +247,7 @@ void TradingFloor::sendBook(const ConnectionId* to, engine::SecurityNo s, Side s
     if (to)
         sink_.send(*to, header, items);
     else
-        sink_.broadcast(header, items);
+        sink_.broadcastSnapshot(bookKey(s, side), header, items);
 }
 
 void TradingFloor::sendCallVolumes(const ConnectionId* to, engine::SecurityNo s)
@@ -235,8 +259,8 @@ void TradingFloor::sendCallVolumes(const ConnectionId* to, engine::SecurityNo s)
         sink_.send(*to, buyHeader, buying);
         sink_.send(*to, sellHeader, selling);
     } else {
-        sink_.broadcast(buyHeader, buying);
-        sink_.broadcast(sellHeader, selling);
+        sink_.broadcastSnapshot(callVolumeKey(s, Side::Bid), buyHeader, buying);
+        sink_.broadcastSnapshot(callVolumeKey(s, Side::Ask), sellHeader, selling);
     }
 }
 

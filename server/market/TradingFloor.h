@@ -37,8 +37,19 @@ public:
 
     // Records every accepted command from now on; null records nothing.
     // When the journal cannot be written the market can no longer be
-    // rebuilt from it, so trading stops: orders are refused from then on.
+    // rebuilt from it, so the market halts: the command that failed is not
+    // told, every trader is told why trading stopped, and every command,
+    // the server's own included, is refused from then on.
     void attachJournal(journal::Journal* journal);
+    bool halted() const { return recordingFailed_; }
+    // Commits what is recorded from here to the end of the turn at once.
+    void holdJournal();
+    // Records that the period has ended, its payouts made.
+    void recordPeriodEnd(int trial, int period);
+    // Records the digest of the password a name was claimed with.
+    void recordClaim(const std::string& nameKey, const std::string& digest);
+    // Tells a trader logging in to a halted market why nothing trades.
+    void tellHalted(ConnectionId to);
 
     // Admits a trader to the engine; trader is null for a robot.
     engine::TraderId addSeat(const std::string& name, const Trader* trader);
@@ -73,6 +84,9 @@ private:
     void tell(std::span<const engine::Event> events);
     void refuse(const engine::Event& refusal);
     void record(const engine::Command& command, std::span<const engine::Event> events);
+    // Runs a write to the journal, if any; a failing one halts the market.
+    template<class Write>
+    void journalled(Write&& write);
     void stopRecording(const char* why);
     const ConnectionId* connectionOf(engine::TraderId seat) const;
     // To one connection, or to everyone when to is null.

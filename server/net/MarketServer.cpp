@@ -2,8 +2,8 @@
 #include "server/net/MarketServer.h"
 
 #include "net/wire/Message.h"
-#include "net/wire/NumberCodec.h"
 #include "server/net/ClientConnection.h"
+#include "server/net/PayloadFields.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -11,18 +11,16 @@
 #include <algorithm>
 
 namespace orb::market {
-namespace {
-
-// Clients never send more; anything past it is not read.
-constexpr std::size_t kMaxFields = 16;
-
-}  // namespace
-
 MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
     : QObject(parent)
     , limits_(limits)
 {
     connect(&tcpServer_, &QTcpServer::newConnection, this, &MarketServer::acceptConnections);
+    uptime_.start();
+    // Deadlines are checked a few times within each, so none runs much over.
+    loginSweep_.setInterval(std::max(1, std::min(1000, limits_.loginTimeoutMs / 4)));
+    connect(&loginSweep_, &QTimer::timeout, this, &MarketServer::closeOverdueLogins);
+    loginSweep_.start();
 }
 
 MarketServer::~MarketServer() = default;
@@ -35,35 +33,67 @@ bool MarketServer::listen(const QHostAddress& address, quint16 port)
 void MarketServer::acceptConnections()
 {
     while (QTcpSocket* socket = tcpServer_.nextPendingConnection()) {
-        if (shuttingDown_ || connections_.size() >= limits_.maxConnections) {
+        const ConnectionId id = nextId_++;
+        const std::string address = socket->peerAddress().toString().toStdString();
+        if (shuttingDown_ || connections_.size() >= limits_.maxConnections
+            || !admission_.accept(id, address, uptime_.elapsed())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        const ConnectionId id = nextId_++;
         auto* connection = new ClientConnection(
             id, socket, limits_,
             [this](ClientConnection& from, std::string_view payload) { handlePayload(from, payload); }, this);
         connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
         connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
-            if (ClientConnection* c = find(from))
+            if (ClientConnection* c = find(from)) {
                 c->flush(openBroadcast_.get());
+                budget_.hold(from, c->heldBytes());
+            }
+        });
+        connect(connection, &ClientConnection::arrived, this, [this](ConnectionId from) {
+            if (ClientConnection* c = find(from))
+                account(*c);
         });
         connections_.emplace(id, connection);
+        if (input_)
+            input_->onConnected(id, address);
     }
+}
+
+void MarketServer::account(ClientConnection& connection)
+{
+    if (connection.refusedBeforeLogin()) {
+        drop(connection.id());
+        return;
+    }
+    budget_.hold(connection.id(), connection.heldBytes());
+    enforceBudget();
+}
+
+void MarketServer::enforceBudget()
+{
+    while (const auto greediest = budget_.greediest()) {
+        qWarning("orbmarket: the clients hold more than %zu bytes; dropping client %llu, which holds most",
+                 limits_.bufferBudget, static_cast<unsigned long long>(*greediest));
+        if (find(*greediest))
+            drop(*greediest);
+        else
+            budget_.forget(*greediest);
+    }
+}
+
+void MarketServer::closeOverdueLogins()
+{
+    for (const ConnectionId id : admission_.overdue(uptime_.elapsed()))
+        drop(id);
 }
 
 void MarketServer::handlePayload(ClientConnection& connection, std::string_view payload)
 {
     if (!input_ || payload.size() > limits_.maxPayloadBytes)
         return;
-    wire::splitFields(payload, fieldViews_);
-    const std::size_t n = std::min(fieldViews_.size(), kMaxFields);
-    fields_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        fields_[i].clear();
-        wire::appendDecodedNumber(fields_[i], fieldViews_[i], '.');
-    }
+    decodeClientPayload(payload, fieldViews_, fields_);
     input_->onMessage(connection.id(), fields_);
 }
 
@@ -82,31 +112,56 @@ void MarketServer::send(ConnectionId to, std::string_view header, const Items& i
     // frame for everyone must follow it, so it starts a new chunk.
     if (connection->endsWith(openBroadcast_.get()))
         sealBroadcast();
-    std::string& tail = connection->privateTail();
-    const std::size_t before = tail.size();
-    wire::appendServerFrame(tail, header, ++messageNumber_, items);
-    connection->addQueued(tail.size() - before);
+    FrameBatch& tail = connection->privateTail();
+    const std::size_t before = tail.bytes.size();
+    wire::appendServerFrame(tail.bytes, header, ++messageNumber_, items);
+    tail.marks.push_back({before, tail.bytes.size(), FrameBatch::kBarrier});
+    connection->addQueued(tail.bytes.size() - before);
     touch(to);
 }
 
 void MarketServer::broadcast(std::string_view header, const Items& items)
 {
+    broadcastMarked(FrameBatch::kBarrier, header, items);
+}
+
+void MarketServer::broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items)
+{
+    broadcastMarked(key, header, items);
+}
+
+void MarketServer::broadcastTrade(std::string_view header, const Items& items)
+{
+    if (!listeners_.empty())
+        appendBroadcast(header, items);
+}
+
+void MarketServer::broadcastMarked(SnapshotKey key, std::string_view header, const Items& items)
+{
     if (listeners_.empty())
         return;
+    const std::size_t begin = appendBroadcast(header, items);
+    openBroadcast_->marks.push_back({begin, openBroadcast_->bytes.size(), key});
+}
+
+std::size_t MarketServer::appendBroadcast(std::string_view header, const Items& items)
+{
     if (!openBroadcast_) {
-        openBroadcast_ = std::make_shared<std::string>();
+        openBroadcast_ = std::make_shared<FrameBatch>();
         for (ClientConnection* listener : listeners_) {
             if (!listener->overflowed())
                 listener->appendShared(openBroadcast_);
         }
     }
-    const std::size_t before = openBroadcast_->size();
-    wire::appendServerFrame(*openBroadcast_, header, ++messageNumber_, items);
-    const std::size_t added = openBroadcast_->size() - before;
+    std::string& bytes = openBroadcast_->bytes;
+    const std::size_t before = bytes.size();
+    wire::appendServerFrame(bytes, header, ++messageNumber_, items);
+    const std::size_t added = bytes.size() - before;
     for (ClientConnection* listener : listeners_)
         listener->addQueued(added);
     listenersTouched_ = true;
     scheduleFlush();
+    return before;
 }
 
 void MarketServer::addListener(ConnectionId id)
@@ -117,6 +172,8 @@ void MarketServer::addListener(ConnectionId id)
         return;
     sealBroadcast();
     listeners_.push_back(connection);
+    connection->admit();
+    admission_.loggedIn(id);
 }
 
 void MarketServer::removeListener(ConnectionId id)
@@ -147,6 +204,8 @@ void MarketServer::drop(ConnectionId id)
         return;
     removeListener(id);
     connections_.erase(id);
+    admission_.forget(id);
+    budget_.forget(id);
     // Nothing more from this client reaches the market.
     connection->abort();
     connection->deleteLater();
@@ -168,9 +227,13 @@ void MarketServer::scheduleFlush()
     flushScheduled_ = true;
     // A busy market gathers what it says over a little while: every flush
     // costs a write to every listener, however little it carries.
-    const qint64 wait = lastFlush_.isValid() ? limits_.minFlushIntervalMs - lastFlush_.elapsed() : 0;
-    if (wait > 0)
-        QTimer::singleShot(std::chrono::milliseconds(wait), Qt::PreciseTimer, this, &MarketServer::flush);
+    const std::chrono::microseconds interval = flushInterval(limits_, listeners_.size());
+    const auto wait = lastFlush_.isValid() ? interval
+            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(lastFlush_.nsecsElapsed()))
+                                           : std::chrono::microseconds(0);
+    if (wait.count() > 0)
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, this,
+                           &MarketServer::flush);
     else
         QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
 }
@@ -204,11 +267,14 @@ void MarketServer::flush()
         ClientConnection* connection = find(id);
         if (!connection)
             continue;
-        if (connection->overflowed())
+        if (connection->overflowed()) {
             drop(id);
-        else
+        } else {
             connection->flush(nullptr);
+            budget_.hold(id, connection->heldBytes());
+        }
     }
+    enforceBudget();
 }
 
 void MarketServer::shutdown(int timeoutMs)
@@ -219,16 +285,15 @@ void MarketServer::shutdown(int timeoutMs)
     tcpServer_.close();
     listeners_.clear();
     sealBroadcast();
-    auto exitFrame = std::make_shared<std::string>();
-    wire::appendServerFrame(*exitFrame, "exit", ++messageNumber_, {});
+    auto exitFrame = std::make_shared<FrameBatch>();
+    wire::appendServerFrame(exitFrame->bytes, "exit", ++messageNumber_, {});
     for (const auto& [id, connection] : connections_) {
         if (connection->overflowed()) {
             connection->abort();
             continue;
         }
         connection->appendShared(exitFrame);
-        connection->addQueued(exitFrame->size());
-        connection->flushAll();
+        connection->addQueued(exitFrame->bytes.size());
         connection->closeGracefully();
         connection->flush(nullptr);
     }

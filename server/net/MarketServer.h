@@ -3,12 +3,16 @@
 
 #include "server/market/ClientInput.h"
 #include "server/market/MessageSink.h"
+#include "server/net/FrameBatch.h"
+#include "server/net/AdmissionControl.h"
+#include "server/net/BufferBudget.h"
 #include "server/net/ServerLimits.h"
 
 #include <QHostAddress>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -41,6 +45,8 @@ public:
 
     void send(ConnectionId to, std::string_view header, const Items& items) override;
     void broadcast(std::string_view header, const Items& items) override;
+    void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items) override;
+    void broadcastTrade(std::string_view header, const Items& items) override;
     void addListener(ConnectionId connection) override;
     void removeListener(ConnectionId connection) override;
     void close(ConnectionId connection) override;
@@ -61,18 +67,31 @@ private:
     void touch(ConnectionId id);
     void scheduleFlush();
     void flush();
+    // Appends a frame for everyone to the open batch; returns where it begins.
+    std::size_t appendBroadcast(std::string_view header, const Items& items);
+    // The same, marked as a snapshot of key or as a barrier.
+    void broadcastMarked(SnapshotKey key, std::string_view header, const Items& items);
     void sealBroadcast() { openBroadcast_.reset(); }
     ClientConnection* find(ConnectionId id) const;
     void finishShutdownIfDone();
+    // What the connection holds now, counted against the budget; over it,
+    // the greediest connections are dropped.
+    void account(ClientConnection& connection);
+    void enforceBudget();
+    void closeOverdueLogins();
 
     ServerLimits limits_;
+    AdmissionControl admission_{limits_};
+    BufferBudget budget_{limits_.bufferBudget};
+    QElapsedTimer uptime_;
+    QTimer loginSweep_;
     QTcpServer tcpServer_;
     ClientInput* input_ = nullptr;
     std::unordered_map<ConnectionId, ClientConnection*> connections_;
     std::vector<ClientConnection*> listeners_;
-    // The chunk this turn's frames for everyone are appended to, queued
+    // The batch this turn's frames for everyone are appended to, queued
     // for every listener; a change of who listens starts a new one.
-    std::shared_ptr<std::string> openBroadcast_;
+    std::shared_ptr<FrameBatch> openBroadcast_;
     ConnectionId nextId_ = 1;
     std::uint64_t messageNumber_ = 0;
     std::vector<ConnectionId> touched_;  // since the last flush

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 namespace orb::market {
 
@@ -14,12 +17,42 @@ struct ServerLimits {
     std::size_t maxPayloadBytes = 1024u * 1024u;
     // Bytes waiting for a client that does not read; past this it is dropped.
     std::size_t maxOutputBytes = 8u * 1024u * 1024u;
-    // Bytes handed to the socket at a time; the rest waits in shared chunks.
-    std::size_t socketHighWater = 256u * 1024u;
+    // The kernel's send buffer of each client (it doubles what is asked).
+    // What waits beyond it stays in shared batches, where a later snapshot
+    // can still replace an earlier one for a client that reads slowly.
+    std::size_t socketSendBuffer = 64u * 1024u;
     std::size_t maxConnections = 1000;
+    // Until it has logged in a connection may keep this much of an
+    // unfinished frame (a login fits in far less); past it, it is closed.
+    std::size_t maxLoginFrameBytes = 4u * 1024u;
+    // All that the connections make the server hold, read and not yet
+    // handled or queued and not yet sent; past it the connection holding
+    // most is dropped, then the next, until the rest fits.
+    std::size_t bufferBudget = 256u * 1024u * 1024u;
+    // A connection that has not logged in by then is closed.
+    int loginTimeoutMs = 10000;
+    // Connections from one network address at once.
+    std::size_t maxConnectionsPerAddress = 50;
     // Writes to the clients are at least this far apart: under load the
-    // frames of several turns go out in one write per client.
+    // frames of several turns go out in one write per client, and a book
+    // changed several times in between goes out once.
     int minFlushIntervalMs = 1;
+    // A flush writes once to every listener: a larger class waits a little
+    // longer between flushes, so that the writes stay within this many a
+    // second (about a third of a core on loopback)...
+    int maxWritesPerSecond = 100000;
+    // ...but never longer than this, which bounds how long a trader waits
+    // to see his own order in the book.
+    int maxFlushIntervalMs = 20;
 };
+
+// How far apart the flushes to this many listeners are.
+inline std::chrono::microseconds flushInterval(const ServerLimits& limits, std::size_t listeners)
+{
+    using std::chrono::microseconds;
+    const auto spread = microseconds(static_cast<std::int64_t>(listeners) * 1'000'000 / limits.maxWritesPerSecond);
+    return std::clamp(spread, microseconds(std::chrono::milliseconds(limits.minFlushIntervalMs)),
+                      microseconds(std::chrono::milliseconds(limits.maxFlushIntervalMs)));
+}
 
 }  // namespace orb::market

@@ -157,6 +157,21 @@ void FuturesTest::implied_data()
                                    << none;
     QTest::newRow("implied storage cost")
         << 3 << QStringList{"100", "5", "0", "1", "", "", "108.3287068"} << "Implied Cost: 0.03" << none;
+    // Yield and storage cost both non-zero, worked by hand: F* = S e^((r - q + c) T) and
+    // x = ln(F / S) / T. S 100, r 6%, q 2%, c 3%, half a year, K 102, F 104: F* = 103.56197,
+    // x = 0.0784414.
+    const QStringList carry{"100", "0.06", "0.02", "0.5", "0.03", "102", "104"};
+    QTest::newRow("carry: contract value") << 0 << carry << "Contract Value: 1.5158" << none;  // 1.515808
+    QTest::newRow("carry: implied rate") << 1 << carry << "Implied Rate: 0.0684" << none;      // x + q - c
+    QTest::newRow("carry: implied yield") << 2 << carry << "Implied Yield: 0.0116" << none;    // r + c - x
+    QTest::newRow("carry: implied cost") << 3 << carry << "Implied Cost: 0.0384" << none;      // x - r + q
+    // In percent: S 1250, r 4.5%, q 1.5%, c 2%, nine months, K 1260, F 1290: F* = 1297.76500,
+    // x = 0.0419982.
+    const QStringList percent{"1250", "4.5", "1.5", "0.75", "2", "1260", "1290"};
+    QTest::newRow("percent: contract value") << 0 << percent << "Contract Value: 36.5117" << none;  // 36.511696
+    QTest::newRow("percent: implied rate") << 1 << percent << "Implied Rate: 0.037" << none;        // 0.0369982
+    QTest::newRow("percent: implied yield") << 2 << percent << "Implied Yield: 0.023" << none;      // 0.0230018
+    QTest::newRow("percent: implied cost") << 3 << percent << "Implied Cost: 0.012" << none;        // 0.0119982
     QTest::newRow("no futures price") << 1 << QStringList{"100", "0.05", "0", "1", "0", "", ""} << ""
                                       << QStringList{"Invalid Futures Price"};
     QTest::newRow("implied rate over no time")

@@ -139,6 +139,79 @@ private Q_SLOTS:
         QVERIFY(w.text1(3)->text().contains("2010"));
     }
 
+    // The window checks the probability on the lattice the library prices:
+    // where it passes the library prices (a high volatility over one step,
+    // which QuantLib's lattice refused), where it fails the window says so.
+    void theProbabilityCheckIsTheLibrarysLattice_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<double>("p");
+        const auto p = [](double vol, double rate, int steps) {
+            const double dt = 1.0 / steps, u = std::exp(vol * std::sqrt(dt));
+            return (std::exp(rate * dt) - 1 / u) / (u - 1 / u);
+        };
+        QTest::newRow("high volatility, one step") << QStringList{"1=3", "2=0.1", "6=1"} << p(3, 0.1, 1);
+        QTest::newRow("high volatility, two steps") << QStringList{"1=2.5", "2=-0.5", "6=2"} << p(2.5, -0.5, 2);
+        QTest::newRow("high rate, tiny volatility") << QStringList{"1=0.01", "2=0.9", "6=1"} << p(0.01, 0.9, 1);
+        QTest::newRow("negative rate, tiny volatility") << QStringList{"1=0.01", "2=-0.9", "6=5"} << p(0.01, -0.9, 5);
+        QTest::newRow("the defaults") << QStringList{} << p(0.25, 0.1, 100);
+    }
+    void theProbabilityCheckIsTheLibrarysLattice()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(double, p);
+        Window w;
+        w.click("amer");
+        w.enter(entries);
+        w.prompter.answer(PromptAnswer::No);  // a volatility of 1 or more is not a percentage here
+        w.calculate();
+        QStringList messages = w.prompter.texts();
+        messages.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("The volatility you entered")); });
+        if (p >= 0 && p <= 1) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join(" / ")));
+            QVERIFY(w.priceCaption().startsWith(QStringLiteral("Price : ")));
+            QVERIFY(!w.greeksEmpty());
+        } else {
+            QCOMPARE(messages,
+                     QStringList{QStringLiteral("Invalid Parameters, the risk-neutral probability of an "
+                                                "uptick is ")
+                                 + formatNumber(p, u"###0.00#")});
+        }
+    }
+
+    // The finite-difference method prices any rate; its greeks come from the
+    // analytic approximation, which gives them, or its reason, never "nan".
+    void finiteDifferenceGreeksWithANegativeRate_data()
+    {
+        QTest::addColumn<QString>("yield");
+        QTest::addColumn<bool>("greeks");
+        QTest::newRow("never exercised early: the European greeks") << "0" << true;
+        QTest::newRow("two exercise boundaries: the reason") << "-0.05" << false;
+    }
+    void finiteDifferenceGreeksWithANegativeRate()
+    {
+        QFETCH(QString, yield);
+        QFETCH(bool, greeks);
+        Window w;
+        w.clickAll({"rput", "amer", "fdif"});
+        w.enter({"2=-0.02", "5=" + yield});
+        w.calculate();
+        QVERIFY(w.priceCaption().startsWith(QStringLiteral("Price : ")));
+        for (const char* name : Window::greekNames)
+            QVERIFY(!caption(w.window, QLatin1String(name)).contains(QStringLiteral("nan")));
+        if (greeks) {
+            QVERIFY2(w.prompter.asked().empty(), qPrintable(w.prompter.texts().join(" / ")));
+            QVERIFY(w.greek("xdel") < 0 && w.greek("xdel") > -1);
+            QVERIFY(w.greek("xgam") > 0);
+        } else {
+            QCOMPARE(w.prompter.asked().size(), std::size_t(1));
+            QVERIFY2(w.prompter.last().text.startsWith(
+                         QStringLiteral("The Greeks cannot be calculated: With a negative interest rate")),
+                     qPrintable(w.prompter.last().text));
+            QVERIFY(w.greeksEmpty());
+        }
+    }
+
     void checksStopTheCalculation_data()
     {
         QTest::addColumn<QStringList>("clicks");

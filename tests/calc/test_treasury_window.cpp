@@ -163,6 +163,21 @@ private Q_SLOTS:
         QCOMPARE(caption(w.window, "TBndPrice"), QStringLiteral("900.00"));
     }
 
+    // A strip quoted above par has a yield below zero; the library's status,
+    // not the sign, says whether there is one. 100 / (1 + y/2)^2 = 101 gives
+    // y = -0.9926%, and daily compounding (G^(1/365) - 1) 365 = -0.9950%.
+    void aNegativeYieldIsAYield()
+    {
+        Window w;
+        for (const auto& [box, text] : {std::pair{3, "101"}, {4, "365"}, {6, "0"}, {7, "0"}, {8, "0"}})
+            w.tb(box)->setText(QLatin1String(text));
+        w.press("TbndOK");
+        QVERIFY2(w.prompter.asked().empty(), qPrintable(w.prompter.texts().join(" / ")));
+        QCOMPARE(caption(w.window, "TBndPrice"), QStringLiteral("101.00"));
+        QVERIFY(std::abs(w.shown("TBNDYTM_0") - -0.9926) < 1e-4);
+        QVERIFY(std::abs(w.shown("TBNDYTM_1") - -0.9950) < 1e-4);
+    }
+
     void dayCounts_data()
     {
         QTest::addColumn<QString>("current");

@@ -87,6 +87,41 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.texts(), QStringList({"shown"}));
     }
 
+    // A box shows at most 2000 characters and 30 lines of a server's text,
+    // then says that the rest was cut; shorter texts are shown whole.
+    void largeBoxTextsAreCutWithANote_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("15 MB error") << "error" << QByteArray(15 * 1024 * 1024, 'x') << 2000;
+        QTest::newRow("4 MB msgbox") << "msgbox" << QByteArray(4 * 1024 * 1024, 'y') << 2000;
+        QTest::newRow("exactly 2000") << "error" << QByteArray(2000, 'z') << 2000;
+        QByteArray lines;
+        for (int i = 0; i < 100; ++i)
+            lines += "line\n";
+        QTest::newRow("100 short lines") << "msgbox" << lines << 30 * 5 - 1;
+    }
+    void largeBoxTextsAreCutWithANote()
+    {
+        QFETCH(QString, header);
+        QFETCH(QByteArray, text);
+        QFETCH(int, shown);
+        Fixture f;
+        const QByteArray payload = header.toLatin1() + "#1#" + text;
+        f.dispatcher.ProcessMessage({payload.constData(), std::size_t(payload.size())});
+        QCOMPARE(f.prompter.asked().size(), std::size_t(1));
+        const QString boxed = f.prompter.last().text;
+        QCOMPARE(boxed.left(shown), QString::fromLatin1(text.left(shown)));
+        if (shown == text.size()) {
+            QCOMPARE(boxed.size(), text.size());
+        } else {
+            QCOMPARE(boxed.mid(shown),
+                     QStringLiteral("\n\n[The message was cut: %1 more characters are not shown.]")
+                         .arg(text.size() - shown));
+        }
+    }
+
     void windows1252BytesBecomeText()
     {
         Fixture f;

@@ -2,6 +2,7 @@
 // Market-state, security and account messages through the core's road (data
 // arrival -> queue pump -> ProcessMessage) into the state, with no window.
 #include "tests/support/CoreClient.h"
+#include "trading/state/TradingRoutines.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -114,6 +115,25 @@ private Q_SLOTS:
         c.feed({"periodtrial#1#3#^99999999"});
         QCOMPARE(c.state.marketValue.numberOfPoints(), MarketValueSeries::maxPoints);
         QCOMPARE(c.state.marketValue.values()[50], 0.0f);
+    }
+
+    // Found by fuzzing: a thousand securities and a period of days had every
+    // security's chart claim a full period's points (2.8 GB); the charts of
+    // all securities together now stay within a budget.
+    void chartSeriesStayWithinTheirBudget()
+    {
+        test::CoreClient c;
+        c.feed({"nstock#^1000", "periodtrial#1#1#^355180", "periodtrial#1#2#^355180"});
+        QVERIFY(c.prompter.asked().empty());
+        std::int64_t points = 0;
+        for (int s = 1; s <= 1000; ++s)
+            points += c.state.securities.at(s)->record.prices.points();
+        QVERIFY(points <= chartPointBudget);
+        QCOMPARE(c.state.securities.at(1000)->record.prices.points(), std::int32_t(chartPointBudget / 1000));
+        // A realistic case keeps its whole period.
+        test::CoreClient few;
+        few.feed({"nstock#^5", "periodtrial#1#1#^3600"});
+        QCOMPARE(few.state.securities.at(5)->record.prices.points(), 3600);
     }
 };
 

@@ -5,7 +5,9 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/ui/ClientSession.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orb;
@@ -60,19 +62,50 @@ private Q_SLOTS:
         QVERIFY(client.prompter.asked().empty());
     }
 
-    void aWrongPasswordBringsTheLoginWindowBack()
+    // A refused login brings the login window back, and Connect with the
+    // corrected form then logs in (the server keeps a refused connection, so
+    // the client must not take it for a live one).
+    void aRefusedLoginCanBeCorrected_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("wrong password") << "alice"
+                                        << "wrong"
+                                        << "Invalid password.  Please re-enter the password and connect";
+        QTest::newRow("name not on the roster")
+            << "stranger"
+            << "alice1"
+            << "Unable to log in.  If trading ID's are restricted, please enter a valid ID and/or password";
+    }
+    void aRefusedLoginCanBeCorrected()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString caseFile = dir.filePath(QStringLiteral("roster.json"));
+        QFile file(caseFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"name": "Roster", "periodSeconds": 60, "securities": [{"name": "Alpha"}],
+                      "roster": {"restricted": true, "traders": [{"name": "alice", "password": "alice1"}]}})");
+        file.close();
         test::MarketServerProcess server;
-        QVERIFY2(server.start(test::MarketServerProcess::casePath(QStringLiteral("five.json")), 100),
-                 qPrintable(server.errorString()));
+        QVERIFY2(server.start(caseFile, 100), qPrintable(server.errorString()));
+
         LiveClient client;
-        client.logIn(server, QStringLiteral("alice"), QStringLiteral("wrong"));
+        client.logIn(server, name, password);
         QTRY_VERIFY_WITH_TIMEOUT(!client.prompter.asked().empty(), 10000);
-        QCOMPARE(client.prompter.last().text,
-                 QStringLiteral("Invalid password.  Please re-enter the password and connect"));
+        QCOMPARE(client.prompter.last().text, refusal);
         QTRY_VERIFY(client.session.loginWindow().isVisible());
         QVERIFY(!client.session.tradingWindow().isVisible());
-        QCOMPARE(client.session.login().form().password, QStringLiteral("wrong"));
+        QCOMPARE(client.session.login().form().password, password);
+
+        client.logIn(server, QStringLiteral("alice"), QStringLiteral("alice1"));
+        QTRY_VERIFY_WITH_TIMEOUT(client.loggedIn(), 10000);
+        QCOMPARE(client.text(QStringLiteral("lblTradName")), QStringLiteral("Trading Name: alice"));
+        QCOMPARE(client.prompter.asked().size(), std::size_t(1));
+        QCOMPARE(client.quitCode, -1);
     }
 
     void aLostServerIsOfferedAgainAndOkLogsInAgain()

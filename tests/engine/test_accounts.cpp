@@ -50,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(Engine, Deliveries,
                                            DeliveryCase{"Transfer", CommandKind::Transfer, 4, 3, 0, -3, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Budget, ABidOrBuyCostingExactlyTheCashAvailableIsAccepted)
+{
+    Market m(securities(2), 2, 100, 10);
+    m.ok(order(Bid, 0, 1, 60, 1));
+    m.ok(order(Bid, 0, 2, 20, 2));  // 60 + 40: every cent of the cash
+    EXPECT_EQ(m.engine.account(0).availableCash(), 0);
+    m.ok(order(Ask, 0, 2, 25, 1));
+    m.ok(order(CommandKind::Buy, 1, 2, 100, 1));  // all his cash at its limit, then traded at 25
+    EXPECT_EQ(m.engine.account(1).cash, px(75));
+}
+
 TEST(ServerChanges, CashCutBelowRestingBidsCancelsThem)
 {
     Market m(securities(2), 1, 100, 10);

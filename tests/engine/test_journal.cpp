@@ -259,6 +259,61 @@ TEST_F(JournalTest, ReplayOnlyIntoAFreshEngineOfTheSameCase)
     EXPECT_EQ(journal::replay(path_, session, fresh).commands, 0);
 }
 
+struct Tampering {
+    const char* name;
+    const char* sql;  // run on the journal after one trade of 2 at 10.5 between traders 0 and 1
+    const char* problem;
+};
+
+void PrintTo(const Tampering& t, std::ostream* os)
+{
+    *os << t.name;
+}
+
+class TamperedJournal : public JournalTest, public ::testing::WithParamInterface<Tampering> { };
+
+TEST_P(TamperedJournal, ReplayNoticesATradeThatComesOutDifferently)
+{
+    std::int64_t session = 0;
+    {
+        Market m(securities(1), 2);
+        Journal log(path_, "Trade", m.engine);
+        session = log.session();
+        const Command ask = order(CommandKind::Ask, 1, 1, 10.5, 3);
+        const Command buy = order(CommandKind::Buy, 0, 1, 11, 2);
+        for (const Command& c :
+             {admin(CommandKind::AddTrader), admin(CommandKind::AddTrader), admin(CommandKind::SetCash, 0, 0, px(1000)),
+              Command{CommandKind::SetUnits, 1, 1, 0, 5, 0},
+              admin(CommandKind::SetPhase, 0, 0, static_cast<std::int64_t>(Phase::Continuous)), ask, buy})
+            log.record(c, m.ok(c));
+    }
+    {
+        journal::Database db(path_);
+        db.exec(GetParam().sql);
+    }
+    Engine rebuilt(securities(1));
+    try {
+        journal::replay(path_, session, rebuilt);
+        ADD_FAILURE() << "the replay did not notice";
+    } catch (const JournalError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().problem), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, TamperedJournal,
+    ::testing::Values(Tampering{"Price", "UPDATE trade SET price = price + 1", "traded differently"},
+                      Tampering{"Quantity", "UPDATE trade SET quantity = 1", "traded differently"},
+                      Tampering{"Buyer", "UPDATE trade SET buyer = 1, seller = 0", "traded differently"},
+                      Tampering{"Missing", "DELETE FROM trade", "traded differently"},
+                      Tampering{"Extra",
+                                "INSERT INTO trade SELECT session, seq + 1, command_seq, at_ms, security, price, "
+                                "quantity, buyer, seller, aggressor FROM trade",
+                                "trades that the replay did not make"},
+                      Tampering{"CommandChanged", "UPDATE command SET price = 1100000 WHERE kind = 'ask'",
+                                "traded differently"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(JournalTest, ReadersRefuseFilesThatAreNotJournals)
 {
     const auto missing = (dir_ / "missing.sqlite").string();

@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Command{CommandKind::Cashout, 0, 2, 0, 1}, Refusal::NotPermitted},
         RefusalCase{"MarginWithoutTerms", nothing, order(MarginBuy, 0, 1, 12, 1), Refusal::NoMargin},
         RefusalCase{"BidBeyondCash", nothing, order(Bid, 0, 1, 10, 11), Refusal::InsufficientCash},
+        RefusalCase{"BidOneCentBeyondCash", nothing, order(Bid, 0, 1, 100.01, 1), Refusal::InsufficientCash},
         RefusalCase{"BidBeyondCashLeftByRestingBids", [](Market& m) { m.ok(order(Bid, 0, 1, 10, 6)); },
                     order(Bid, 0, 3, 10, 5), Refusal::InsufficientCash},
         RefusalCase{"BuyBeyondCashAtItsLimit", nothing, order(Buy, 0, 1, 60, 2), Refusal::InsufficientCash},

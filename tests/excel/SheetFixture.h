@@ -19,7 +19,7 @@ namespace orb::test {
 // person at Calc would act) and waits, letting this thread answer.
 struct SheetFixture {
     CoreClient c;
-    LoopbackPeer peer{c.connection};
+    ConnectedPeer peer{c.connection};
     SheetLink link{c.state, c.connection, c.prompter, c.locale};
     sheet::MemorySpreadsheet calc{QStringLiteral("Calc at 127.0.0.1:2002")};
     bool calcReachable = true;

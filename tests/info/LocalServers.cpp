@@ -4,8 +4,6 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 namespace orb::test {
 namespace {
@@ -20,11 +18,19 @@ void stop(QProcess& process)
     process.waitForFinished(3000);
 }
 
-bool accepts(quint16 port)
+// The port a server that listens on port 0 reports in its output (the
+// pattern's first group), or 0 when it does not within ten seconds.
+quint16 waitForPort(QProcess& process, const QString& pattern)
 {
-    QTcpSocket probe;
-    probe.connectToHost(QHostAddress::LocalHost, port);
-    return probe.waitForConnected(200);
+    const QRegularExpression reported(pattern);
+    QByteArray out;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && process.waitForReadyRead(int(deadline.remainingTime()))) {
+        out += process.readAll();
+        if (const auto m = reported.match(QString::fromLatin1(out)); m.hasMatch())
+            return static_cast<quint16>(m.captured(1).toUInt());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -50,18 +56,8 @@ bool LocalHttpServer::start(const QString& dir)
     if (!process_.waitForStarted(5000))
         return false;
     // It prints "Serving HTTP on 127.0.0.1 port N ..." once it listens.
-    const QRegularExpression served(QStringLiteral("port (\\d+)"));
-    QByteArray out;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && process_.waitForReadyRead(int(deadline.remainingTime()))) {
-        out += process_.readAll();
-        const auto m = served.match(QString::fromLatin1(out));
-        if (m.hasMatch()) {
-            port_ = static_cast<quint16>(m.captured(1).toUInt());
-            return true;
-        }
-    }
-    return false;
+    port_ = waitForPort(process_, QStringLiteral("port (\\d+)"));
+    return port_ != 0;
 }
 
 QString LocalHttpServer::url(const QString& name) const
@@ -76,23 +72,16 @@ LocalFtpServer::~LocalFtpServer()
 
 bool LocalFtpServer::start(const QString& dir, const QString& user, const QString& password)
 {
-    port_ = closedLoopbackPort();
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(python,
-                   {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                    QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-d"),
-                    dir, QStringLiteral("-u"), user, QStringLiteral("-P"), password});
+                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                    QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("0"), QStringLiteral("-d"), dir,
+                    QStringLiteral("-u"), user, QStringLiteral("-P"), password});
     if (!process_.waitForStarted(5000))
         return false;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (process_.state() == QProcess::NotRunning)
-            return false;
-        if (accepts(port_))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    // It logs ">>> starting FTP server on 127.0.0.1:N, pid=..." once it listens.
+    port_ = waitForPort(process_, QStringLiteral("starting FTP server on 127\\.0\\.0\\.1:(\\d+)"));
+    return port_ != 0;
 }
 
 }  // namespace orb::test

@@ -105,8 +105,8 @@ private Q_SLOTS:
         c.feed({"info#1#0:07<ORBDELIM>Again<ORBDELIM><p>x</p><ORBPB>"});
         QVERIFY(!c.state.securities.at(1)->record.newsShowRequested);
         // An overlong text keeps its first whole items.
-        const QString item = QStringLiteral("t<ORBDELIM>h<ORBDELIM>") + QString(1000, QLatin1Char('x'))
-            + QStringLiteral("<ORBPB>");
+        const QString item =
+            QStringLiteral("t<ORBDELIM>h<ORBDELIM>") + QString(1000, QLatin1Char('x')) + QStringLiteral("<ORBPB>");
         c.feed({QStringLiteral("info#2#") + item.repeated(400)});
         const QString& kept = c.state.securities.at(2)->record.strHTMLInfo;
         QVERIFY(kept.size() <= 256 * 1024);

@@ -7,7 +7,7 @@
 #include "net/login/LoginController.h"
 #include "net/login/TradingNameCheck.h"
 #include "tests/info/LocalServers.h"
-#include "tests/login/StubMarket.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/support/NoDownload.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/state/ClientState.h"
@@ -117,12 +117,12 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(PromptIcon, icon);
-        auto refusal = checkTradingName(name);
-        if (!refusal)
-            refusal = checkReservedName(name);
-        QCOMPARE(refusal ? refusal->text : QString(), text);
-        if (refusal)
-            QCOMPARE(refusal->icon, icon);
+        Check check = checkTradingName(name);
+        if (check)
+            check = checkReservedName(name);
+        QCOMPARE(check ? QString() : check.refusal().text, text);
+        if (!check)
+            QCOMPARE(check.refusal().icon, icon);
     }
 
     void aBadPortPutsTheDefaultBack_data()
@@ -174,8 +174,8 @@ private Q_SLOTS:
 
     void loginSendsNameAndFilledRealNames()
     {
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Fixture f;
         f.fill(QStringLiteral("trader7"), market.port());
         f.login->form().password = QStringLiteral("  pw ");
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QSignalSpy done(f.login.get(), &LoginController::loginWindowDone);
         QVERIFY(f.attempt());
         QVERIFY(market.accept());
-        QCOMPARE(market.received(),
+        QCOMPARE(market.frames(3),
                  QByteArray("!name#1#trader7#pw#v8.5##|!realname#2#Ann#^ 1###|!realname#3#Dee#^ 4###|"));
         QCOMPARE(f.login->form().password, QStringLiteral("pw"));
         QCOMPARE(f.state.session.tradingName, QStringLiteral("trader7"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         f.login->cmdConnect_Click();
         QTest::qWait(50);
         QVERIFY(!f.login->connecting());
-        QCOMPARE(market.received(), QByteArray());
+        QCOMPARE(market.arrived(), QByteArray());
         QCOMPARE(market.connections(), 1);
     }
 
@@ -212,13 +212,13 @@ private Q_SLOTS:
     void aLostConnectionAsks()
     {
         QFETCH(PromptAnswer, answer);
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Fixture f;
         f.fill(QStringLiteral("trader7"), market.port());
         QVERIFY(f.attempt());
         QVERIFY(market.accept());
-        QCOMPARE(market.received(), QByteArray("!name#1#trader7##v8.5##|"));
+        QCOMPARE(market.frames(1), QByteArray("!name#1#trader7##v8.5##|"));
 
         f.prompter.answer(answer);
         QSignalSpy again(f.login.get(), &LoginController::connectAttemptFinished);
@@ -232,7 +232,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(again.count(), 1, 5000);
             QVERIFY(again.at(0).at(0).toBool());
             QVERIFY(market.accept());
-            QCOMPARE(market.received(), QByteArray("!name#2#trader7##v8.5##|"));
+            QCOMPARE(market.frames(1), QByteArray("!name#2#trader7##v8.5##|"));
             QVERIFY(f.quits.empty());
         } else {
             QCOMPARE(f.quits, std::vector<int>{0});
@@ -289,8 +289,8 @@ private Q_SLOTS:
 
     void theDemoButtonLogsInAsADemoTrader()
     {
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Fixture f([&](LoginSettings& s) { s.demoPort = market.port(); });
         f.login->form().realNames[2] = QStringLiteral("left over");
         QSignalSpy finished(f.login.get(), &LoginController::connectAttemptFinished);
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(f.login->form().realNames[2].isEmpty());
         QVERIFY(finished.wait(5000));
         QVERIFY(market.accept());
-        QCOMPARE(market.received(), QByteArray("!name#1#Razidi100#orb100#v8.5##|"));
+        QCOMPARE(market.frames(1), QByteArray("!name#1#Razidi100#orb100#v8.5##|"));
     }
 
     void theSiteButtonWantsThePassword_data()
@@ -317,8 +317,8 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, answer);
         QFETCH(bool, connects);
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Fixture f([&](LoginSettings& s) {
             s.demoPort = market.port();
             s.random = [] { return 0.0; };

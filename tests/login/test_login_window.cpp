@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/info/LocalServers.h"
-#include "tests/login/StubMarket.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "trading/ui/ClientSession.h"
 
@@ -49,7 +49,7 @@ struct Session {
     void click(const QString& button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
 
     // Logs in to market through the window.
-    bool logIn(test::StubMarket& market, const QString& name = QStringLiteral("trader7"))
+    bool logIn(test::LoopbackPeer& market, const QString& name = QStringLiteral("trader7"))
     {
         control<QComboBox>(QStringLiteral("cmbIP"))->setEditText(QStringLiteral("127.0.0.1"));
         type(QStringLiteral("txtPortNum"), QString::number(market.port()));
@@ -201,8 +201,8 @@ private Q_SLOTS:
 
     void loggingInSwapsTheWindows()
     {
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Session s;
         s.window().show();
         QVERIFY(s.logIn(market));
@@ -228,11 +228,11 @@ private Q_SLOTS:
     void closingTheTradingWindowLogsOut()
     {
         QFETCH(PromptAnswer, answer);
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Session s;
         QVERIFY(s.logIn(market));
-        QCOMPARE(market.received(), QByteArray("!name#1#trader7##v8.5##|"));
+        QCOMPARE(market.frames(1), QByteArray("!name#1#trader7##v8.5##|"));
         s.prompter.answer(answer);
         const bool closed = s.session->tradingWindow().close();
         QCOMPARE(s.prompter.texts(),
@@ -240,20 +240,20 @@ private Q_SLOTS:
         QCOMPARE(s.prompter.last().buttons, PromptButtons::YesNo);
         if (answer == PromptAnswer::Yes) {
             QVERIFY(closed);
-            QCOMPARE(market.received(), QByteArray("!logout#2#dummy####|"));
+            QCOMPARE(market.frames(1), QByteArray("!logout#2#dummy####|"));
             QCOMPARE(s.quits, std::vector<int>{0});
         } else {
             QVERIFY(!closed);
             QVERIFY(s.session->tradingWindow().isVisible());
-            QCOMPARE(market.received(), QByteArray());
+            QCOMPARE(market.arrived(), QByteArray());
             QVERIFY(s.quits.empty());
         }
     }
 
     void theServerEndsTheProgram()
     {
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Session s;
         QVERIFY(s.logIn(market));
         s.session->dispatcher().ProcessMessage("exit#1");
@@ -264,8 +264,8 @@ private Q_SLOTS:
 
     void aFailedSendLogsInAgain()
     {
-        test::StubMarket market;
-        QVERIFY(market.listen());
+        test::LoopbackPeer market;
+        QVERIFY(market.listening());
         Session s;
         QVERIFY(s.logIn(market));
         market.dropClient();
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(s.prompter.last().text.startsWith(QStringLiteral("There has been a network interruption.")));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
         QVERIFY(market.accept());
-        QCOMPARE(market.received(), QByteArray("!name#3#trader7##v8.5##|"));
+        QCOMPARE(market.frames(1), QByteArray("!name#3#trader7##v8.5##|"));
     }
 
     void cancelEndsTheProgram()

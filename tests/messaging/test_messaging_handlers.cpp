@@ -17,7 +17,7 @@ using namespace notice;
 // A client in trial 2, period 3, 40 seconds left, connected to a peer.
 struct Desk {
     test::CoreClient c;
-    test::LoopbackPeer peer{c.connection};
+    test::ConnectedPeer peer{c.connection};
 
     Desk() { c.feed({"periodtrial#^2#^3#^100", "time#^40"}); }
 

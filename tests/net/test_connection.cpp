@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "common/numeric/classLocale.h"
 #include "net/MarketConnection.h"
+#include "tests/support/CoreClient.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/support/ScriptedPrompter.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
+
+#include <functional>
 
 using namespace orb;
 
 namespace {
 
 // Records payloads; can feed more data from inside a handler, as a handler
-// that yields to the event loop while data arrives would.
+// that yields to the event loop while data arrives would, and can hold a
+// "box" open (run boxOpen) while handling the payload "box#1".
 class RecordingSink final : public MessageSink {
 public:
     explicit RecordingSink(MarketConnection& c)
@@ -24,6 +28,8 @@ public:
         handled.emplace_back(payload);
         if (payload == "a#1#yield")
             connection.wsRazidi_DataArrival("!b#2#x|!c#3#y|");
+        if (payload == "box#1" && boxOpen)
+            boxOpen();
         if (payload == "flood#1") {
             // A flood while the handler waits on the trader: what is held stays bounded.
             const std::string frame = "!f#2#" + std::string(1024 * 1024, 'x') + "|";
@@ -36,32 +42,38 @@ public:
 
     MarketConnection& connection;
     std::vector<std::string> handled;
+    std::function<void()> boxOpen;
     int redraws = 0;
     std::size_t heldDuringFlood = 0;
 };
 
-// A connected pair on loopback.
-struct Loopback {
-    QTcpServer server;
-    QTcpSocket* peer = nullptr;
-    bool open(MarketConnection& c)
+// A connection linked to a market peer on loopback.
+struct Linked {
+    explicit Linked(const QLocale& userLocale = QLocale::c(),
+                    const MarketConnection::Limits& limits = MarketConnection::Limits{})
+        : locale(userLocale)
+        , c(prompter, locale, nullptr, limits)
     {
-        if (!server.listen(QHostAddress::LocalHost, 0))
-            return false;
-        c.wsRazidi().connectToHost(QHostAddress::LocalHost, server.serverPort());
-        if (!server.waitForNewConnection(3000))
-            return false;
-        peer = server.nextPendingConnection();
-        return c.wsRazidi().waitForConnected(3000);
+        linked = market.connect(c.wsRazidi());
     }
-    QByteArray readAll()
-    {
-        QByteArray all;
-        while (peer->waitForReadyRead(200))
-            all += peer->readAll();
-        return all;
-    }
+    test::ScriptedPrompter prompter;
+    classLocale locale;
+    MarketConnection c;
+    test::LoopbackPeer market;
+    bool linked = false;
 };
+
+// Lets the event loop run, as an open message box does, until done holds.
+bool whileTheBoxIsOpen(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -92,8 +104,8 @@ private Q_SLOTS:
         RecordingSink sink(c);
         c.setSink(&sink);
         c.wsRazidi_DataArrival("!flood#1|");
-        QVERIFY(sink.heldDuringFlood <= MarketConnection::queueCap);
-        QVERIFY(sink.heldDuringFlood > MarketConnection::queueCap / 2);
+        QVERIFY(sink.heldDuringFlood <= MarketConnection::Limits{}.queue);
+        QVERIFY(sink.heldDuringFlood > MarketConnection::Limits{}.queue / 2);
         QCOMPARE(c.queuedBytes(), std::size_t(0));
         c.wsRazidi_DataArrival("!after#3#ok|");
         QCOMPARE(sink.handled.back(), std::string("after#3#ok"));
@@ -101,38 +113,163 @@ private Q_SLOTS:
 
     void nineSendsThenTheLimit()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale::c());
-        MarketConnection c(prompter, locale);
-        Loopback link;
-        QVERIFY(link.open(c));
+        Linked link;
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
         QSignalSpy limited(&c, &MarketConnection::sendLimitChanged);
         for (int i = 1; i <= 12; ++i)
             c.sendRazidiMessage(QStringLiteral("testGet"), MarketConnection::leadingBlank(i));
         QCOMPARE(c.msgNumber(), 9);
         QCOMPARE(limited.count(), 1);
         QCOMPARE(limited.at(0).at(0).toBool(), true);
-        const QByteArray sent = link.readAll();
+        const QByteArray sent = market.frames(9);
         QCOMPARE(sent.count('!'), 9);
         QVERIFY(sent.startsWith("!testGet#1#^ 1####|!testGet#2#^ 2####|"));
         c.resetSendCount();
         QCOMPARE(limited.count(), 2);
         QCOMPARE(limited.at(1).at(0).toBool(), false);
         c.sendRazidiMessage(QStringLiteral("logout"), QStringLiteral("dummy"));
-        QCOMPARE(link.readAll(), QByteArray("!logout#10#dummy####|"));
-        QVERIFY(prompter.asked().empty());
+        QCOMPARE(market.frames(1), QByteArray("!logout#10#dummy####|"));
+        QCOMPARE(market.arrived(), QByteArray());
+        QVERIFY(link.prompter.asked().empty());
     }
 
     void itemsAreEncodedInTheUsersLocale()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale(QLocale::German, QLocale::Germany));
-        MarketConnection c(prompter, locale);
-        Loopback link;
-        QVERIFY(link.open(c));
+        Linked link(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
         c.sendRazidiMessage(QStringLiteral("bid"), QStringLiteral("1"), QStringLiteral("0,5"), QStringLiteral("0.5"),
                             QStringLiteral("False"));
-        QCOMPARE(link.readAll(), QByteArray("!bid#1#^1#^0'5#0.5#False#|"));
+        QCOMPARE(market.frames(1), QByteArray("!bid#1#^1#^0'5#0.5#False#|"));
+    }
+
+    // Text goes out in the Windows code page: the characters it keeps at 0x80
+    // to 0x9F ("€" and the like) travel as those bytes, not as "?".
+    void windowsCharactersKeepTheirBytesOnTheWire()
+    {
+        Linked link;
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
+        const QString text = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+        c.sendRazidiMessage(QStringLiteral("smstext"), text, QString::fromUtf8("café ÿ"));
+        QByteArray expected("!smstext#1#");
+        for (int b = 0x80; b <= 0x9F; ++b)
+            if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+                expected += char(b);
+        expected += "#caf\xe9 \xff###|";
+        QCOMPARE(market.frames(1), expected);
+    }
+
+    // A message box opened by a handler runs the event loop; what the server
+    // sends meanwhile (here "exit", then it closes the connection) is handled
+    // once the box closes, not left in the socket until a next packet that
+    // never comes.
+    void dataArrivingWhileABoxIsOpenIsHandledAfterIt()
+    {
+        test::CoreClient c;
+        test::LoopbackPeer market;
+        QVERIFY(market.connect(c.connection.wsRazidi()));
+        QSignalSpy exited(&c.dispatcher, &Dispatcher::exitRequested);
+        bool arrived = false;
+        c.prompter.onAsk([&](const PromptRequest&) {
+            market.send("!exit#2|");
+            market.latest().disconnectFromHost();
+            arrived = whileTheBoxIsOpen(
+                [&] { return c.connection.queuedMessages() > 0 || c.connection.wsRazidi().bytesAvailable() > 0; });
+        });
+        market.send("!error#1#Not enough cash|");
+        QTRY_COMPARE(c.prompter.asked().size(), std::size_t(1));
+        QVERIFY(arrived);
+        QTRY_COMPARE(exited.count(), 1);
+        QCOMPARE(c.prompter.texts(), QStringList{QStringLiteral("Not enough cash")});
+    }
+
+    // A flood while a box is open: the socket is read on into the capped queue,
+    // so neither it nor the queue grows past its limit; the oldest waiting
+    // messages are dropped first, the newest are handled once the box closes,
+    // and the trader is told once.
+    void aFloodWhileABoxIsOpenIsBoundedAndKeepsTheNewest()
+    {
+        const MarketConnection::Limits limits{16 * 1024, 64 * 1024, 256 * 1024};
+        Linked link(QLocale::c(), limits);
+        QVERIFY(link.linked);
+        MarketConnection& c = link.c;
+        test::LoopbackPeer& market = link.market;
+        RecordingSink sink(c);
+        c.setSink(&sink);
+        QSignalSpy dropped(&c, &MarketConnection::messagesDropped);
+
+        constexpr int flood = 4000;  // about 1 MB
+        const QByteArray padding(240, 'p');
+        qint64 mostInSocket = 0;
+        std::size_t mostQueued = 0;
+        sink.boxOpen = [&] {
+            QByteArray bytes;
+            for (int k = 1; k <= flood; ++k)
+                bytes += "!f#" + QByteArray::number(k + 1) + '#' + padding + '|';
+            market.send(bytes);
+            market.latest().disconnectFromHost();
+            // Open until the client has read everything, the end of the connection included.
+            QVERIFY(whileTheBoxIsOpen([&] {
+                mostInSocket = std::max(mostInSocket, c.wsRazidi().bytesAvailable());
+                mostQueued = std::max(mostQueued, c.queuedBytes());
+                return c.wsRazidi().state() == QAbstractSocket::UnconnectedState && c.wsRazidi().bytesAvailable() == 0;
+            }));
+        };
+        market.send("!box#1|");
+        QTRY_VERIFY(sink.handled.size() > 1 && sink.redraws > 0);
+
+        QVERIFY2(mostInSocket <= qint64(limits.socketBuffer), qPrintable(QString::number(mostInSocket)));
+        QVERIFY(mostQueued <= limits.queue);
+        QCOMPARE(sink.handled.front(), std::string("box#1"));
+        // What is handled after the box is the newest, in order, up to the last one sent.
+        const std::size_t kept = sink.handled.size() - 1;
+        QVERIFY(kept < std::size_t(flood));
+        QVERIFY(kept * (padding.size() + MarketConnection::queueEntryCost) > limits.queue / 2);
+        for (std::size_t i = 1; i < sink.handled.size(); ++i) {
+            const int k = flood - int(kept) + int(i);
+            QCOMPARE(sink.handled[i], "f#" + std::to_string(k + 1) + "#" + padding.toStdString());
+        }
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped.at(0).at(0).toString(),
+                 QStringLiteral("Messages arrived faster than handled: the oldest waiting were dropped"));
+        QCOMPARE(c.queuedBytes(), std::size_t(0));
+    }
+
+    // What was dropped reaches the trader's error line, once.
+    void aDropIsShownOnTheErrorLine()
+    {
+        test::CoreClient c(QLocale::c(), {16 * 1024, 1024, 64 * 1024});
+        c.connection.wsRazidi_DataArrival("!casename#1#" + std::string(2000, 'x'));  // no end in sight
+        const QString notice = QStringLiteral("Incoming data without the end of its message was dropped");
+        QCOMPARE(c.state.window.lblError.caption, notice);
+        QCOMPARE(c.state.window.lblError.background, std::optional<Rgb>(paletteRgb(12)));
+        c.feed({QStringLiteral("time#^100")});
+        QCOMPARE(c.state.window.lblError.caption, notice);
+    }
+
+    // Half a frame left by a dropped connection must not swallow the first
+    // frame of the next one (its "id" here).
+    void aNewConnectionForgetsTheHalfFrameOfTheOldOne()
+    {
+        test::CoreClient c;
+        QTcpSocket& socket = c.connection.wsRazidi();
+        test::LoopbackPeer market;
+        QVERIFY(market.connect(socket));
+        market.send("!bid#1#^1#^5'5#^10");
+        QTRY_VERIFY(!c.connection.recvBuffer().empty());
+        market.latest().disconnectFromHost();
+        QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+
+        socket.close();
+        QVERIFY(market.connect(socket));
+        market.send("!id#1#2026-01-05 10:00:00#^7|");
+        QTRY_COMPARE(c.state.session.razidiNumber, QStringLiteral("7"));
+        QVERIFY(c.prompter.asked().empty());
     }
 
     void sendWithoutConnectionOffersANewLogin_data()

@@ -7,10 +7,10 @@
 namespace orb::test {
 
 // The market's end of the trading window's connection.
-class Peer : public LoopbackPeer {
+class Peer : public ConnectedPeer {
 public:
     explicit Peer(Client& client)
-        : LoopbackPeer(client.session.connection())
+        : ConnectedPeer(client.session.connection())
     {
     }
 };

@@ -319,6 +319,35 @@ private Q_SLOTS:
         QCOMPARE(c.state().securities.at(1)->record.prices.values(SeriesId::Bid)[10], 10.5f);
     }
 
+    // A book is read over the levels already held, into their own texts;
+    // a copy taken of them (the window's grid, the market data) keeps its
+    // texts, and a longer, shorter or accented text reads as sent.
+    void aNewBookLeavesCopiesOfTheOldOneAlone()
+    {
+        Client c(QLocale(QLocale::German, QLocale::Germany));
+        open(c);
+        c.feed({"bid#2#^10'5%^9%^8'25#^5%^30%^7#me%bob%^42"});
+        const SecurityRecord& record = c.state().securities.at(2)->record;
+        const std::vector<BookLevel> before = record.bidBook;
+        QCOMPARE(before[2].traderId, QStringLiteral("42"));
+        QByteArray accented = "bid#2#^1000'125%^9'5#^12%^4#carl%d";
+        accented += '\xe9';  // "dé" in Windows-1252
+        c.feed({QString::fromLatin1(accented)});
+        QCOMPARE(record.bidBook.size(), std::size_t(2));
+        QCOMPARE(record.bidBook[0].price, QStringLiteral("1000,125"));
+        QCOMPARE(record.bidBook[1].price, QStringLiteral("9,5"));
+        QCOMPARE(record.bidBook[1].quantity, QStringLiteral("4"));
+        QCOMPARE(record.bidBook[1].traderId, QString::fromUtf8("dé"));
+        QCOMPARE(before[0].price, QStringLiteral("10,5"));
+        QCOMPARE(before[1].quantity, QStringLiteral("30"));
+        QCOMPARE(before[2].price, QStringLiteral("8,25"));
+        QCOMPARE(c.state().securities.mktData().cell(2, MarketData::Bid), QStringLiteral("1000,125"));
+        c.feed({"bid#2#^7#^1#x"});
+        QCOMPARE(record.bidBook.size(), std::size_t(1));
+        QCOMPARE(record.bidBook[0].price, QStringLiteral("7"));
+        QCOMPARE(c.state().securities.mktData().cell(2, MarketData::BidQty), QStringLiteral("1"));
+    }
+
     void marketMakerMarks()
     {
         Client c;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace orbtest;
 
@@ -52,6 +54,34 @@ std::array<double, ORBOP_RES_SIZE> trinomialValues(const OptionCase& c, int step
     return res;
 }
 
+// The calculator's binomial lattice written out as in the textbooks: the whole tree of node values,
+// u = e^(sigma sqrt dt), p = (e^((r - q) dt) - d) / (u - d), discount e^(-r dt), early exercise at
+// every node; the greeks from the nodes one and two steps in (theta: the value two steps on at
+// the same asset price against the value now).
+struct ReferenceTree {
+    double price, delta, gamma, theta;
+};
+
+ReferenceTree referenceTree(const OptionCase& c, int steps, double vol)
+{
+    const double dt = c.years() / steps, u = std::exp(vol * std::sqrt(dt)), d = 1.0 / u;
+    const double p = (std::exp((c.rate - c.yield) * dt) - d) / (u - d), discount = std::exp(-c.rate * dt);
+    auto spot = [&](int i, int j) { return c.spot * std::pow(u, j) * std::pow(d, i - j); };
+    auto exercise = [&](double s) { return std::max(c.type == QL::Option::Call ? s - c.strike : c.strike - s, 0.0); };
+    std::vector<std::vector<double>> f(steps + 1);
+    for (int i = steps; i >= 0; --i) {
+        f[i].resize(i + 1);
+        for (int j = 0; j <= i; ++j) {
+            const double held = i == steps ? 0.0 : discount * (p * f[i + 1][j + 1] + (1 - p) * f[i + 1][j]);
+            f[i][j] = std::max(held, exercise(spot(i, j)));
+        }
+    }
+    const double S = c.spot;
+    const double gamma = ((f[2][2] - f[2][1]) / (spot(2, 2) - S) - (f[2][1] - f[2][0]) / (S - spot(2, 0)))
+        / (0.5 * (spot(2, 2) - spot(2, 0)));
+    return {f[0][0], (f[1][1] - f[1][0]) / (spot(1, 1) - spot(1, 0)), gamma, (f[2][1] - f[0][0]) / (2 * dt)};
+}
+
 // The BAW price at the same r T, q T and sigma^2 T as maturity T (1 + e): the approximation
 // depends on T only through these, so maturity bumps need no new dates.
 double qlBawAtScaledMaturity(const OptionCase& c, double e)
@@ -61,16 +91,6 @@ double qlBawAtScaledMaturity(const OptionCase& c, double e)
     scaled.yield *= 1.0 + e;
     scaled.vol *= std::sqrt(1.0 + e);
     return QlMarket(scaled).baw().NPV();
-}
-
-// QuantLib's lattice engine skips the payoff at maturity when (T / n) * n falls an ulp below T in
-// floating point (the library steers its own maturity clear of that); QuantLib is the reference
-// only for step counts whose grid ends on T.
-int stepsOnGrid(double T, int steps)
-{
-    while ((T / steps) * steps != T)
-        ++steps;
-    return steps;
 }
 
 // Deep in the money an American option can be worth exactly its exercise value over a range of
@@ -163,30 +183,42 @@ TEST_P(OptionLibrary, BawImpliedVolatilityRoundTrips)
     }
 }
 
-TEST_P(OptionLibrary, BinomialMatchesQuantLibCrr)
+TEST_P(OptionLibrary, BinomialIsTheCalculatorsLattice)
 {
     const OptionCase c = GetParam();
-    for (int wanted : {2, 100, 500}) {
-        const int steps = stepsOnGrid(c.years(), wanted);
+    for (int steps : {2, 3, 100, 300}) {
         SCOPED_TRACE(steps);
-        QlMarket market(c);
-        QL::VanillaOption o = market.crr(steps);
+        const ReferenceTree tree = referenceTree(c, steps, c.vol);
         const auto res = binomial(c, steps, c.vol);
-        expectClose(res[ORBOP_RES_PRICE], o.NPV(), kSameMethod);
-        expectClose(res[ORBOP_RES_DELTA], o.delta(), kSameMethod);
-        expectClose(res[ORBOP_RES_GAMMA], o.gamma(), kSameMethod);
-        expectClose(res[ORBOP_RES_THETA], o.theta(), kSameMethod, 1e-8);
-        const double price = o.NPV();
-        market.vol->setValue(c.vol + 1e-5);
-        expectClose(res[ORBOP_RES_VEGA], (o.NPV() - price) / 1e-5, 1e-5, 1e-6);
+        expectClose(res[ORBOP_RES_PRICE], tree.price, 1e-9);
+        expectClose(res[ORBOP_RES_DELTA], tree.delta, 1e-9, 1e-12);
+        expectClose(res[ORBOP_RES_GAMMA], tree.gamma, 1e-8, 1e-12);
+        expectClose(res[ORBOP_RES_THETA], tree.theta, 1e-8, 1e-10);
+        expectClose(res[ORBOP_RES_VEGA], (referenceTree(c, steps, c.vol + 1e-5).price - tree.price) / 1e-5, 1e-5, 1e-6);
     }
+    // And it converges to the value of a smooth lattice.
+    EXPECT_NEAR(binomial(c, 500, c.vol)[ORBOP_RES_PRICE], QlMarket(c).leisenReimer(1001).NPV(), 0.01);
+}
+
+// Theta is the option value's time decay: the change of the price as time passes, not a value the
+// pricing equation would give if the option were held whatever happens.
+TEST_P(OptionLibrary, BinomialThetaIsTheTimeDecayOfThePrice)
+{
+    const OptionCase c = GetParam();
+    OptionCase longer = c, shorter = c;
+    ++longer.days;
+    --shorter.days;
+    const double decay =
+        -(QlMarket(longer).finiteDifferences(400, 400).NPV() - QlMarket(shorter).finiteDifferences(400, 400).NPV())
+        / (2.0 / 360.0);
+    EXPECT_NEAR(binomial(c, 500, c.vol)[ORBOP_RES_THETA], decay, 0.02 * std::fabs(decay) + 0.02);
 }
 
 TEST_P(OptionLibrary, BinomialImpliedVolatilityRoundTrips)
 {
     const OptionCase c = GetParam();
-    const int steps = stepsOnGrid(c.years(), 100);
-    const double price = QlMarket(c).crr(steps).NPV();
+    const int steps = 100;
+    const double price = binomial(c, steps, c.vol)[ORBOP_RES_PRICE];
     const double v = binvol(c.cp(), int16_t(steps), c.spot, c.strike, 0.15, c.rate, c.years(), c.yield, price);
     ASSERT_GT(v, 0.0) << orbopLastMessage();
     EXPECT_NEAR(binomial(c, steps, v)[ORBOP_RES_PRICE], price, 1e-4);
@@ -293,7 +325,7 @@ TEST(OptionLibraryReference, AmericanPutReferenceValues)
     EXPECT_NEAR(baw(ORBOP_PUT, 100, 0.08, T, 100, 0.2, 0), 3.220141, 5e-7);
     const double pr[ORBOP_PR_SIZE] = {100, 0.2, 0.08, T, 100, 0};
     double res[ORBOP_RES_SIZE] = {};
-    EXPECT_NEAR(amput(500, pr, res), 3.224063, 5e-7);
+    EXPECT_NEAR(amput(500, pr, res), 3.2240528, 5e-7);  // the textbook CRR lattice (QuantLib's: 3.224063)
     EXPECT_NEAR(findif(ORBOP_PUT, 0.08, T, 100, 100, 0.2, 0, 400, 400, 400), 3.2237, 1e-3);
 }
 
@@ -304,17 +336,74 @@ TEST(OptionLibraryReference, CalculatorDefaultsGiveBlackScholesCall)
     EXPECT_NEAR(bsop(ORBOP_CALL, 0.1, 1.0, 50, 50, 0.25, 0), QlMarket(c).european().NPV(), 1e-9);
 }
 
-TEST(OptionLibraryReference, OneStepBinomialIsTheOneStepCrrLattice)
+TEST(OptionLibraryReference, OneStepBinomialIsTheOneStepLattice)
 {
-    // u = e^(sigma sqrt T), QuantLib's CRR up probability, discount e^(-rT), early exercise.
+    // u = e^(sigma sqrt T), p = (e^(rT) - 1/u) / (u - 1/u), discount e^(-rT), early exercise; no
+    // gamma, and theta from the payoff at maturity at today's asset price.
     const double S = 100, K = 100, r = 0.08, q = 0.0, s = 0.2, T = 0.25;
-    const double dx = s * std::sqrt(T), pu = 0.5 + 0.5 * (r - q - 0.5 * s * s) * T / dx;
-    const double up = std::max(K - S * std::exp(dx), 0.0), down = std::max(K - S * std::exp(-dx), 0.0);
-    const double expected = std::max(K - S, std::exp(-r * T) * (pu * up + (1 - pu) * down));
+    const double u = std::exp(s * std::sqrt(T)), d = 1 / u, p = (std::exp(r * T) - d) / (u - d);
+    const double up = std::max(K - S * u, 0.0), down = std::max(K - S * d, 0.0);
+    const double expected = std::max(K - S, std::exp(-r * T) * (p * up + (1 - p) * down));
     const double pr[ORBOP_PR_SIZE] = {S, s, r, T, K, q};
     double res[ORBOP_RES_SIZE] = {};
     EXPECT_NEAR(amput(1, pr, res), expected, 1e-12);
-    EXPECT_NEAR(res[ORBOP_RES_DELTA], (up - down) / (S * std::exp(dx) - S * std::exp(-dx)), 1e-12);
+    EXPECT_NEAR(res[ORBOP_RES_DELTA], (up - down) / (S * u - S * d), 1e-12);
+    EXPECT_EQ(res[ORBOP_RES_GAMMA], 0.0);
+    EXPECT_NEAR(res[ORBOP_RES_THETA], (std::max(K - S, 0.0) - expected) / T, 1e-10);
+}
+
+// Hull, Options, Futures, and Other Derivatives: the five-step tree of the American put S = K = 50,
+// r = 10%, sigma = 40%, five months: value 4.49, delta -0.41, gamma 0.03, theta -4.3 a year.
+TEST(OptionLibraryReference, FiveStepTreeOfThePublishedExample)
+{
+    const double pr[ORBOP_PR_SIZE] = {50, 0.4, 0.1, 5.0 / 12.0, 50, 0};
+    double res[ORBOP_RES_SIZE] = {};
+    EXPECT_NEAR(amput(5, pr, res), 4.49, 0.005);
+    EXPECT_NEAR(res[ORBOP_RES_DELTA], -0.41, 0.005);
+    EXPECT_NEAR(res[ORBOP_RES_GAMMA], 0.03, 0.005);
+    EXPECT_NEAR(res[ORBOP_RES_THETA], -4.3, 0.05);
+}
+
+// Deep in the exercise region (S 30, K 50, the calculator's r 0.1, sigma 0.25, T 1) the put is worth
+// its exercise value whatever the time left: every lattice's theta is 0, not r K.
+TEST(OptionLibraryReference, ThetaIsZeroWhereExercisingNowIsBest)
+{
+    const double pr[ORBOP_PR_SIZE] = {30, 0.25, 0.1, 1, 50, 0};
+    double res[ORBOP_RES_SIZE] = {};
+    for (int steps : {1, 2, 100, 1000}) {
+        SCOPED_TRACE(steps);
+        EXPECT_DOUBLE_EQ(amput(int16_t(steps), pr, res), 20.0);
+        EXPECT_DOUBLE_EQ(res[ORBOP_RES_THETA], 0.0);
+    }
+    ASSERT_EQ(CallTrino(ORBOP_PUT, pr, ORBOP_TRINO_PRICE, 0.0, 100, res), 0);
+    EXPECT_DOUBLE_EQ(res[ORBOP_RES_THETA], 0.0);
+}
+
+// The lattice prices exactly where the calculator's probability check passes: a probability just
+// inside 0 to 1 is priced (QuantLib's lattice, on another probability, refused some of these), one
+// outside is refused with the probability in the reason.
+TEST(OptionLibraryReference, BinomialRefusesExactlyWhereTheUptickProbabilityLeavesZeroToOne)
+{
+    struct Case {
+        double vol, rate;
+        int steps;
+    };
+    for (const Case& c : {Case{3.0, 0.1, 1}, Case{2.0, -0.5, 2}, Case{0.01, 0.9, 1}, Case{0.01, -0.9, 5},
+                          Case{0.05, 0.5, 10}, Case{0.2, 0.1, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.vol << " " << c.rate << " " << c.steps);
+        const double T = 1.0, dt = T / c.steps, u = std::exp(c.vol * std::sqrt(dt));
+        const double p = (std::exp(c.rate * dt) - 1 / u) / (u - 1 / u);
+        const double pr[ORBOP_PR_SIZE] = {50, c.vol, c.rate, T, 50, 0};
+        double res[ORBOP_RES_SIZE] = {};
+        const double price = amcall(int16_t(c.steps), pr, res);
+        if (p >= 0 && p <= 1) {
+            EXPECT_GE(price, 0.0) << orbopLastMessage();
+        } else {
+            EXPECT_EQ(price, -1.0);
+            EXPECT_NE(std::string(orbopLastMessage()).find("probability of an uptick"), std::string::npos)
+                << orbopLastMessage();
+        }
+    }
 }
 
 TEST(OptionLibraryReference, FiniteDifferenceGridEndsAtTheGivenMaximumPrice)
@@ -327,6 +416,73 @@ TEST(OptionLibraryReference, FiniteDifferenceGridEndsAtTheGivenMaximumPrice)
     const OptionCase c{QL::Option::Call, 100, 100, 0.05, 0.02, 0.3, 360};
     EXPECT_NEAR(wide, QlMarket(c).leisenReimer(2001).NPV(), 0.03);
 }
+
+// --- Negative interest rates ------------------------------------------------------------------
+
+struct NegativeRate {
+    const char* what;
+    OptionCase option;
+    enum { European, Approximated, Refused } expected;
+};
+
+class NegativeRateGreeks : public ::testing::TestWithParam<NegativeRate> { };
+
+// The finite-difference method prices any rate; its greeks come from the analytic approximation,
+// which values the option where early exercise never pays (as the European option it then is) or
+// where one exercise boundary holds, and otherwise refuses with a reason instead of NaN alone.
+TEST_P(NegativeRateGreeks, AreComputedOrRefusedWithAReason)
+{
+    const NegativeRate n = GetParam();
+    const OptionCase& c = n.option;
+    const double T = c.years();
+    QlMarket market(c);
+    const double american = market.finiteDifferences(800, 800).NPV();
+    EXPECT_GT(findif(c.cp(), c.rate, T, c.strike, c.spot, c.vol, c.yield, 200, 200, 4 * c.strike), 0.0);
+    const double price = baw(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield);
+    const double greeks[] = {bawdel(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield),
+                             bawgam(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield),
+                             bawvega(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield),
+                             bawtheta(c.cp(), c.spot, c.rate, T, c.strike, c.vol, c.yield)};
+    if (n.expected == NegativeRate::Refused) {
+        EXPECT_EQ(price, -1.0);
+        for (double g : greeks)
+            EXPECT_TRUE(std::isnan(g));
+        EXPECT_NE(std::string(orbopLastMessage()).find("negative interest rate"), std::string::npos)
+            << orbopLastMessage();
+        return;
+    }
+    EXPECT_STREQ(orbopLastMessage(), "");
+    if (n.expected == NegativeRate::European) {
+        // No early exercise: the American option (finite differences) is worth the European one.
+        QL::VanillaOption eu = market.european();
+        expectClose(price, eu.NPV(), 1e-9);
+        EXPECT_NEAR(american, eu.NPV(), 2e-3);
+        expectClose(greeks[0], eu.delta(), 1e-6, 1e-8);
+        expectClose(greeks[1], eu.gamma(), 1e-4, 1e-7);
+        expectClose(greeks[2], eu.vega(), 1e-6, 1e-6);
+        expectClose(greeks[3], eu.theta(), 1e-5, 1e-6);
+    } else {
+        // An approximation: within a few percent of the finite-difference value.
+        EXPECT_NEAR(price, american, 0.03 * american);
+        for (double g : greeks)
+            EXPECT_TRUE(std::isfinite(g));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NegativeRateGreeks,
+    ::testing::Values(
+        NegativeRate{"put_no_yield", {QL::Option::Put, 90, 100, -0.02, 0.0, 0.25, 360}, NegativeRate::European},
+        NegativeRate{
+            "put_yield_above_rate", {QL::Option::Put, 100, 100, -0.03, -0.01, 0.25, 180}, NegativeRate::European},
+        NegativeRate{
+            "call_yield_below_rate", {QL::Option::Call, 110, 100, -0.01, -0.03, 0.25, 360}, NegativeRate::European},
+        NegativeRate{
+            "call_positive_yield", {QL::Option::Call, 100, 100, -0.02, 0.03, 0.25, 360}, NegativeRate::Approximated},
+        NegativeRate{
+            "put_yield_below_rate", {QL::Option::Put, 90, 100, -0.02, -0.05, 0.25, 360}, NegativeRate::Refused},
+        NegativeRate{"call_no_yield", {QL::Option::Call, 120, 100, -0.03, 0.0, 0.25, 360}, NegativeRate::Refused}),
+    [](const ::testing::TestParamInfo<NegativeRate>& info) { return std::string(info.param.what); });
 
 // --- The host's QuantLib settings -------------------------------------------------------------
 
@@ -413,7 +569,7 @@ TEST(OptionLibraryRefusals, EveryFunctionRefusesImpossibleParameters)
     EXPECT_LT(impvol(1, r, T, K, 50, s, 1e-5, 60, q, 100), 0.0);  // above the spot: no volatility
     refused("impvol");
     EXPECT_EQ(baw(1, S, r, T, K, s, q), -1.0);
-    EXPECT_EQ(baw(2, 50, -0.01, T, K, s, q), -1.0);  // the approximation needs r >= 0
+    EXPECT_EQ(baw(2, 50, -0.01, T, K, s, -0.05), -1.0);  // two exercise boundaries
     refused("baw");
     EXPECT_LE(bawvol(2, 40, r, T, K, s, q, 9.0), 0.0);  // below the exercise value 10
     refused("bawvol");

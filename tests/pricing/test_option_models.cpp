@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The option library's own code checked against QuantLib: the bounded finite-difference grid is
 // QuantLib's engine when left at QuantLib's top, the up-factor lattice is QuantLib's CRR lattice
-// when given its parameters, the trinomial lattice converges to QuantLib's values, and the root
-// finder agrees with QuantLib's Brent solver.
+// when given its parameters (and the binomial lattice when given the calculator's), the trinomial
+// lattice converges to QuantLib's values, and the root finder agrees with QuantLib's Brent solver.
 #include "pricing/common/RootFinding.h"
+#include "pricing/option/BinomialStep.h"
 #include "pricing/option/OptionModels.h"
 #include "QlReference.h"
 
@@ -51,23 +52,19 @@ TEST_P(OwnCode, UpFactorLatticeWithCrrParametersIsQuantLibsCrr)
                 QlMarket(c).crr(steps).NPV(), 1e-9);
 }
 
-TEST(OwnCode, BinomialPaysAtMaturityWhateverTheStepCount)
+TEST(OwnCode, BinomialIsTheUpFactorLatticeOnTheCalculatorsStep)
 {
-    // QuantLib's CRR engine on the library's maturity equals the same lattice written out
-    // (QuantLib's probabilities and discount) for every step count, including those where
-    // (T / n) * n rounds below T and QuantLib left alone would skip the payoff at maturity.
-    const op::OptionParams p{op::OptionType::Call, 95, 100, 0.05, 0.0, 0.3, 91.0 / 365.0};
-    int roundedBelow = 0;
-    for (int steps = 2; steps <= 120; ++steps) {
+    // amcall and amput price on the lattice that cbinud and pbinud search, with the calculator's u
+    // and probability, for every step count.
+    const op::OptionParams p{op::OptionType::Call, 95, 100, 0.05, 0.01, 0.3, 91.0 / 365.0};
+    for (int steps = 1; steps <= 120; ++steps) {
         SCOPED_TRACE(steps);
-        roundedBelow += (p.years / steps) * steps < p.years;
-        const double dt = p.years / steps, dx = p.vol * std::sqrt(dt);
-        const double pu = 0.5 + 0.5 * (p.rate - p.yield - 0.5 * p.vol * p.vol) * dt / dx;
+        const op::BinomialStep step = op::binomialStep(p.years, steps, p.vol, p.rate, p.yield);
         expectClose(op::binomialAmerican(p, steps).price,
-                    op::americanLattice(p.type, steps, p.spot, p.strike, std::exp(dx), pu, std::exp(-p.rate * dt)),
-                    1e-9);
+                    op::americanLattice(p.type, steps, p.spot, p.strike, step.up, step.upProbability,
+                                        std::exp(-p.rate * step.dt)),
+                    1e-12);
     }
-    EXPECT_GT(roundedBelow, 0);
 }
 
 TEST_P(OwnCode, UpFactorSearchRecoversTheLatticesFactor)

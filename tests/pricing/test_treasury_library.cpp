@@ -163,6 +163,22 @@ TEST(TreasuryBond, NoYieldIsMarkedNegative)
     EXPECT_NEAR(r.price, 20000.71875, 1e-2);  // still priced
 }
 
+TEST(TreasuryBond, ANegativeYieldIsAYieldTheStatusTellsNoYield)
+{
+    // A strip quoted above par: 100 / (1 + y/2)^2 = 101 over one year gives y = 2 (sqrt(100/101) - 1),
+    // about -0.99%. Only the status says whether a yield was found; the yield's sign does not.
+    OrbTreasuryRecord r = bond();
+    r.couponRate = 0.0f;
+    r.yearsSinceLastCoupon = 0.0f;
+    r.yearsToNextCoupon = 0.0f;
+    r.yearsToMaturity = 365.0f / 365.0f;
+    r.wholePoints = 101.0f;
+    r.ticks = 0.0f;
+    ASSERT_EQ(cCalcTBnd(&r, ORBBDT_BOND_FROM_QUOTE, 365.0), ORBBDT_OK) << orbbdtLastMessage();
+    EXPECT_NEAR(r.yield, 2.0 * (std::sqrt(100.0 / 101.0) - 1.0), 1e-6);
+    EXPECT_STREQ(orbbdtLastMessage(), "");
+}
+
 TEST(TreasuryRecord, OnlyTheOutputFieldsChange)
 {
     OrbTreasuryRecord r = bond();

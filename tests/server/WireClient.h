@@ -52,6 +52,35 @@ public:
         return nullptr;
     }
 
+    // Index of the first payload from `from` on that starts with prefix;
+    // received.size() when none did.
+    std::size_t indexOf(const std::string& prefix, std::size_t from = 0) const
+    {
+        for (std::size_t i = from; i < received.size(); ++i) {
+            if (received[i].starts_with(prefix))
+                return i;
+        }
+        return received.size();
+    }
+    // Waits for a payload starting with prefix after one starting with
+    // marker; true when both came.
+    bool waitForAfter(const std::string& marker, const std::string& prefix, int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor([&] { return indexOf(prefix, indexOf(marker)) < received.size(); }, timeoutMs);
+    }
+    // The last payload starting with prefix; null when none came.
+    const std::string* last(const std::string& prefix) const
+    {
+        for (auto p = received.rbegin(); p != received.rend(); ++p) {
+            if (p->starts_with(prefix))
+                return &*p;
+        }
+        return nullptr;
+    }
+    bool waitForClose(int timeoutMs = 10000)
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
+    }
     // How many payloads start with prefix.
     std::size_t count(const std::string& prefix) const
     {

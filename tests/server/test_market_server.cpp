@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 using namespace orb::market;
@@ -51,11 +52,7 @@ public:
     explicit TestClient(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
-            const QByteArray bytes = socket.readAll();
-            cutter.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                        [this](std::string_view payload) { payloads.emplace_back(payload); });
-        });
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { readArrivals(); });
     }
 
     bool connected() { return socket.state() == QAbstractSocket::ConnectedState || socket.waitForConnected(5000); }
@@ -65,6 +62,12 @@ public:
     {
         QObject::disconnect(&socket, &QTcpSocket::readyRead, nullptr, nullptr);
         socket.setReadBufferSize(1024);
+    }
+    void resumeReading()
+    {
+        socket.setReadBufferSize(0);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { readArrivals(); });
+        readArrivals();
     }
     void write(const QByteArray& bytes)
     {
@@ -87,7 +90,49 @@ public:
     QTcpSocket socket;
     orb::wire::FrameCutter cutter;
     std::vector<std::string> payloads;
+
+private:
+    void readArrivals()
+    {
+        const QByteArray bytes = socket.readAll();
+        cutter.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    [this](std::string_view payload) { payloads.emplace_back(payload); });
+    }
 };
+
+// A stream of payloads without their message numbers as the state it
+// leaves: every frame but the snapshots ("bid#<key>#<version>#…"), in
+// order, and at each barrier (a frame neither snapshot nor trade) the
+// snapshots standing.
+std::vector<std::string> statesAtEachBarrier(const std::vector<std::string>& payloads)
+{
+    std::map<std::string, std::string> latest;  // by key
+    std::vector<std::string> states;
+    for (const std::string& p : payloads) {
+        const auto fields = QString::fromStdString(p).split(QLatin1Char('#'));
+        if (fields[0] == QLatin1String("bid")) {
+            latest[fields[1].toStdString()] = fields[2].toStdString();
+            continue;
+        }
+        std::string state = p;
+        if (fields[0] == QLatin1String("last")) {
+            states.push_back(state);
+            continue;
+        }
+        state += " after";
+        for (const auto& [key, version] : latest)
+            state += " " + key + "=" + version;
+        states.push_back(state);
+    }
+    return states;
+}
+
+std::string withoutNumber(const std::string& payload)
+{
+    const auto first = payload.find('#');
+    const auto second = payload.find('#', first + 1);
+    return payload.substr(0, first) + (second == std::string::npos ? "" : payload.substr(second));
+}
 
 }  // namespace
 
@@ -182,7 +227,7 @@ private Q_SLOTS:
     void clientThatNeverReadsIsDroppedAndOthersGetEverything()
     {
         limits.maxOutputBytes = 1024 * 1024;
-        limits.socketHighWater = 64 * 1024;
+        limits.socketSendBuffer = 16 * 1024;
         startServer();
         auto reader = joinedClient();
         auto sleeper = joinedClient();
@@ -201,6 +246,59 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return reader->payloads.size() == static_cast<std::size_t>(sent) + 1; }, 20000));
     }
 
+    // A client that reads too slowly gets only the latest of the snapshots
+    // still waiting for it, and ends with the same books as the stream that
+    // was sent: at every barrier (a clock tick, the end) the snapshots
+    // standing are the same, and no other frame is lost or moved.
+    void slowClientGetsTheLatestSnapshotsAndEndsInTheSameState()
+    {
+        limits.socketSendBuffer = 4 * 1024;
+        startServer();
+        auto slow = joinedClient();
+        QVERIFY(slow);
+        slow->stopReading();
+        std::vector<std::string> sent{"joined"};
+        const auto say = [&](const std::string& header, const Items& items) {
+            server->broadcast(header, items);
+            sent.push_back(header);
+            for (const std::string& item : items)
+                sent.back() += "#" + item;
+        };
+        // Fills what the kernel holds for it; the snapshots, larger in all,
+        // then wait in the server's queue.
+        const std::string filler(16 * 1024, 'f');
+        for (int i = 0; i < 32; ++i) {
+            say("fill", {filler});
+            QTest::qWait(1);
+        }
+        constexpr int kSnapshots = 400;
+        const std::string levels(4 * 1024, 'l');
+        for (int r = 1; r <= kSnapshots; ++r) {
+            const std::string key = std::to_string(1 + r % 4);
+            const Items items{key, std::to_string(r), levels};
+            server->broadcastSnapshot(static_cast<SnapshotKey>(1 + r % 4), "bid", items);
+            sent.push_back("bid#" + key + "#" + items[1] + "#" + levels);
+            if (r % 7 == 0) {
+                server->broadcastTrade("last", {std::to_string(r)});
+                sent.push_back("last#" + std::to_string(r));
+            }
+            if (r == kSnapshots / 2)
+                say("time", {"59"});
+            if (r % 10 == 0)
+                QTest::qWait(1);
+        }
+        say("done", {});
+        slow->resumeReading();
+        QVERIFY(QTest::qWaitFor([&] { return !slow->payloads.empty() && slow->headers().back() == "done"; }, 10000));
+
+        std::vector<std::string> received;
+        for (const std::string& p : slow->payloads)
+            received.push_back(withoutNumber(p));
+        const auto h = slow->headers();
+        QVERIFY(std::count(h.begin(), h.end(), "bid") < kSnapshots);
+        QCOMPARE(statesAtEachBarrier(received), statesAtEachBarrier(sent));
+    }
+
     void connectionsBeyondTheLimitAreRefused()
     {
         limits.maxConnections = 2;
@@ -215,6 +313,80 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return refused() == 1 && server->connectionCount() == 2; }, 5000));
         QTest::qWait(50);
         QCOMPARE(refused(), 1);
+    }
+
+    void beforeLoginOnlyASmallFrameIsKept()
+    {
+        limits.maxLoginFrameBytes = 1024;
+        startServer();
+        auto joined = joinedClient();
+        TestClient stranger(server->port());
+        QVERIFY(joined && stranger.connected());
+        stranger.write("!echo#1#" + QByteArray(2000, 'x'));
+        joined->write("!echo#2#" + QByteArray(2000, 'x'));
+        QVERIFY(QTest::qWaitFor([&] { return stranger.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        joined->write("|");
+        QVERIFY(joined->waitForPayloads(2));
+        QCOMPARE(joined->payloads.back().size(), std::size_t{2000 + 7});
+        QCOMPARE(server->connectionCount(), std::size_t{1});
+    }
+
+    void overTheBufferBudgetTheGreediestConnectionGoesFirst()
+    {
+        limits.bufferBudget = 1024 * 1024;
+        startServer();
+        auto small = joinedClient();
+        auto large = joinedClient();
+        const ConnectionId largeId = lastConnection();
+        auto middle = joinedClient();
+        QVERIFY(small && large && middle);
+        small->write("!echo#1#" + QByteArray(200 * 1024, 's'));
+        large->write("!echo#1#" + QByteArray(600 * 1024, 'l'));
+        QTest::qWait(100);
+        QVERIFY(market->gone.empty());  // 800 KiB fit
+        middle->write("!echo#1#" + QByteArray(300 * 1024, 'm'));
+        QVERIFY(QTest::qWaitFor([&] { return !market->gone.empty(); }, 5000));
+        QCOMPARE(market->gone, std::vector<ConnectionId>{largeId});
+        for (TestClient* c : {small.get(), middle.get()})
+            c->write("|");
+        QVERIFY(small->waitForPayloads(2) && middle->waitForPayloads(2));
+        QCOMPARE(server->connectionCount(), std::size_t{2});
+    }
+
+    void connectionsThatDoNotLogInInTimeAreClosed()
+    {
+        limits.loginTimeoutMs = 200;
+        startServer();
+        TestClient idle(server->port());
+        auto joined = joinedClient();
+        QVERIFY(idle.connected() && joined);
+        QVERIFY(QTest::qWaitFor([&] { return idle.socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        QTest::qWait(300);
+        joined->write("!echo#2#still here|");
+        QVERIFY(joined->waitForPayloads(2));
+        QCOMPARE(server->connectionCount(), std::size_t{1});
+    }
+
+    void oneAddressHoldsOnlyItsShareOfConnections()
+    {
+        limits.maxConnectionsPerAddress = 2;
+        startServer();
+        TestClient one(server->port()), two(server->port()), three(server->port());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return three.socket.state() == QAbstractSocket::UnconnectedState && server->connectionCount() == 2; },
+            5000));
+        // Another address of this machine is another address.
+        QTcpSocket other;
+        QVERIFY(other.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        other.connectToHost(QHostAddress::LocalHost, server->port());
+        QVERIFY(QTest::qWaitFor([&] { return server->connectionCount() == 3; }, 5000));
+        // A place given back is taken again.
+        one.socket.abort();
+        QVERIFY(QTest::qWaitFor([&] { return server->connectionCount() == 2; }, 5000));
+        TestClient four(server->port());
+        QVERIFY(QTest::qWaitFor([&] { return server->connectionCount() == 3; }, 5000));
+        QTest::qWait(50);
+        QCOMPARE(four.socket.state(), QAbstractSocket::ConnectedState);
     }
 
     void closeSendsWhatIsQueuedFirst()

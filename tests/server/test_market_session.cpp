@@ -250,16 +250,23 @@ TEST_F(SessionTest, PeriodEndPaysDividendsAndInterestThenScores)
     EXPECT_EQ(sink.last(1, "rank"), (Items{"^2", "^2", "^2", "^4"}));
 }
 
-TEST_F(SessionTest, MadeUpNamesCannotGrowTheMarketWithoutEnd)
+TEST_F(SessionTest, MadeUpNamesCannotGrowTheMarketWithoutEndNorShutTheRosterOut)
 {
+    for (int i = 0; i < 10; ++i)
+        login(7, "x" + std::to_string(i));
+    EXPECT_EQ(session->traders().all().size(), 3u);  // a connection brings in a few new names only
+    EXPECT_EQ(sink.last(7, "error"), Items{"This connection may not bring in any more new trading names."});
+    EXPECT_EQ(sink.headers(7).back(), "logout");
+
     for (std::size_t i = 0; i < kMaxTraders; ++i)
-        login(7, "t" + std::to_string(i));
+        login(100 + i, "t" + std::to_string(i));
     EXPECT_EQ(session->traders().all().size(), kMaxTraders);
     login(8, "onemore");
     EXPECT_EQ(sink.headers(8), std::vector<std::string>{"logout"});
-    login(8, "t0");
+    login(8, "x0");
     EXPECT_EQ(sink.last(8, "id"), (Items{"T", "^1"}));  // known traders still come in
-    EXPECT_EQ(session->traders().all().size(), kMaxTraders);
+    login(9, "ann");                                    // and so does everyone the roster lists
+    EXPECT_EQ(sink.last(9, "id"), (Items{"T", "^2001"}));
 }
 
 TEST_F(SessionTest, LateJoinerSeesTheLastScoresOfThisTrialOnly)

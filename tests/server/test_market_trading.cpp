@@ -5,8 +5,7 @@
 #include "server/app/TradeListing.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalReader.h"
-#include "server/market/MarketSession.h"
-#include "tests/server/RecordingSink.h"
+#include "tests/server/SessionFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,39 +50,17 @@ CaseDefinition tradingCase()
     return c;
 }
 
-class TradingTest : public ::testing::Test {
+class TradingTest : public SessionFixture {
 protected:
-    void SetUp() override { open(); }
-
-    void open(journal::Journal* journal = nullptr)
+    void SetUp() override
     {
-        session = std::make_unique<MarketSession>(definition, sink, [] { return std::string("T"); });
-        session->start(journal);
+        definition = tradingCase();
+        open();
     }
     void loginBoth()
     {
         login(kAnn, "ann");
         login(kBob, "bob");
-    }
-    void login(ConnectionId c, const std::string& name) { message(c, {"name", "1", name, "", "v8.5"}); }
-    // One order message, as its own event-loop turn; items are decoded
-    // already, as the network hands them over.
-    void message(ConnectionId from, std::vector<std::string> fields)
-    {
-        session->onMessage(from, fields);
-        session->onTurnEnd();
-    }
-    void order(ConnectionId from, const std::string& header, std::vector<std::string> items)
-    {
-        items.insert(items.begin(), {header, "7"});
-        message(from, std::move(items));
-    }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            session->tick();
-            session->onTurnEnd();
-        }
     }
     std::size_t count(ConnectionId c) const { return sink.headers(c).size(); }
     // What c received since it had `from` messages.
@@ -92,10 +69,6 @@ protected:
         const auto& all = sink.inbox.at(c);
         return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
     }
-
-    CaseDefinition definition = tradingCase();
-    RecordingSink sink;
-    std::unique_ptr<MarketSession> session;
 };
 
 std::vector<std::string> headersOf(const std::vector<Received>& messages)
@@ -123,6 +96,27 @@ TEST_F(TradingTest, BookListsEveryOrderInPriorityOrderToEveryClient)
     EXPECT_EQ(sink.all(kBob, "bid").size(), before + 1);
     EXPECT_EQ(sink.last(kBob, "bid"), (Items{"^1", "^10'5", "^25", "bob"}));
     EXPECT_EQ(sink.last(kAnn, "cash"), (Items{"^1000", "^0", "^0", "^0"}));
+}
+
+// The books a second changed go out before its end is told, however the
+// network gathers the messages: a client's chart keeps each second's last
+// book in that second's point.
+TEST_F(TradingTest, BooksOfASecondGoOutBeforeItsTick)
+{
+    loginBoth();
+    const std::size_t from = count(kBob);
+    // The order's turn has not ended when the second does.
+    const std::vector<std::string> bid{"bid", "7", "1", "10", "5", "False"};
+    session->onMessage(kAnn, bid);
+    session->tick();
+    session->onTurnEnd();
+    const auto headers = headersOf(since(kBob, from));
+    const auto book = std::find(headers.begin(), headers.end(), "bid");
+    const auto time = std::find(headers.begin(), headers.end(), "time");
+    ASSERT_NE(book, headers.end());
+    ASSERT_NE(time, headers.end());
+    EXPECT_LT(book, time);
+    EXPECT_EQ(std::count(headers.begin(), headers.end(), "bid"), 1);
 }
 
 TEST_F(TradingTest, DeepBookShowsItsBestOrdersOnly)
@@ -489,6 +483,7 @@ class JournalledTrading : public TradingTest {
 protected:
     void SetUp() override
     {
+        definition = tradingCase();
         path = (std::filesystem::temp_directory_path()
                 / ("orb_trading_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
                    + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".sqlite"))

@@ -139,13 +139,26 @@ private Q_SLOTS:
         }
     }
 
+    void badCaseFileStopsWithAClearMessage_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing member") << QByteArray(R"({"name": "x", "periodSeconds": 5, "securities": [{}]})")
+                                        << QByteArray(R"(securities[0]: the member "name" is missing)");
+        QTest::newRow("robots above every price")
+            << QByteArray(R"({"name": "x", "periodSeconds": 5, "securities": [{"name": "A"}],
+                           "robots": {"count": 2, "lowest": 30000, "highest": 40000}})")
+            << QByteArray("robots.lowest: must not exceed 25000, the largest price of an order in A");
+    }
+
     void badCaseFileStopsWithAClearMessage()
     {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, message);
         MarketServerProcess server;
-        QVERIFY(!server.start(writeCase("bad.json", R"({"name": "x", "periodSeconds": 5, "securities": [{}]})")));
+        QVERIFY(!server.start(writeCase("bad.json", json)));
         QCOMPARE(server.exitCode(), 2);
-        QVERIFY2(server.standardError().contains("securities[0]: the member \"name\" is missing"),
-                 server.standardError().constData());
+        QVERIFY2(server.standardError().contains(message), server.standardError().constData());
     }
 };
 

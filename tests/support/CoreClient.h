@@ -23,8 +23,10 @@ QByteArray numberedFrames(const QStringList& messages, int& number);
 // dispatcher and the message pump, as the session wires them.
 class CoreClient {
 public:
-    explicit CoreClient(const QLocale& userLocale = QLocale::c())
+    explicit CoreClient(const QLocale& userLocale = QLocale::c(),
+                        const MarketConnection::Limits& limits = MarketConnection::Limits{})
         : locale(userLocale)
+        , connection(prompter, locale, nullptr, limits)
     {
     }
 
@@ -33,7 +35,7 @@ public:
     classLocale locale;
     ClientState state;
     ErrorReporter reporter{prompter, downloader};
-    MarketConnection connection{prompter, locale};
+    MarketConnection connection;
     Dispatcher dispatcher{state, connection, prompter, reporter, locale};
     MessagePump pump{connection, dispatcher};
 

@@ -58,8 +58,10 @@ bool MarketServerProcess::start(const QString& caseFile, int tickMs, quint16 por
     // Each server keeps its journal in its own folder, so tests running side
     // by side never share one.
     process_.start(binaryPath(),
-                   {QStringLiteral("--case"), caseFile, QStringLiteral("--port"), QString::number(port),
-                    QStringLiteral("--tick-ms"), QString::number(tickMs), QStringLiteral("--journal"), journalPath()});
+                   QStringList{QStringLiteral("--case"), caseFile, QStringLiteral("--port"), QString::number(port),
+                               QStringLiteral("--tick-ms"), QString::number(tickMs), QStringLiteral("--journal"),
+                               journalPath()}
+                       + extraArguments_);
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(binaryPath(), process_.errorString());
         return false;

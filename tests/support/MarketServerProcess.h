@@ -30,6 +30,9 @@ public:
     bool stop(int timeoutMs = 5000);
     // An abrupt end (SIGKILL), as of a crashed or unplugged server.
     void kill();
+    // Options given to every later start() after the usual ones, such as
+    // "--resume" to go on with the journal of the run that was killed.
+    void setExtraArguments(const QStringList& arguments) { extraArguments_ = arguments; }
 
     // The SQLite journal of this server's orders and trades.
     QString journalPath() const;
@@ -56,6 +59,7 @@ private:
     quint16 port_ = 0;
     QString error_;
     QByteArray stderr_;
+    QStringList extraArguments_;
 };
 
 }  // namespace orb::test

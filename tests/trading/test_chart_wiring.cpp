@@ -120,6 +120,10 @@ private Q_SLOTS:
         open(c);
         c.feed({"bid#2#^10'5%^10%^10#^5%^3%^1#me%bob%cat", "ask#2#^11#^4#dan", "buyvwap#2#^10'2", "mktmak#3#101",
                 "bid#3#^10%^9'5#^5%^3#mm%me#%101%x"});
+        // Windows are made when first wanted, and then show all that arrived before.
+        QVERIFY(!chartWindow(c, 2));
+        c.session.showChartWindow(2);
+        c.session.showChartWindow(3);
         auto* bids = chartControl<QTableWidget>(c, 2, "grdBid");
         QVERIFY(bids);
         QCOMPARE(bids->rowCount(), 3);
@@ -145,6 +149,47 @@ private Q_SLOTS:
         c.feed({"clear#2#bid"});
         QCOMPARE(bids->rowCount(), 0);
         QCOMPARE(mine->rowCount(), 0);
+    }
+
+    // A margin call reaches the trader twice: the security's position turns
+    // white on red with the amount in its tool-tip, and the chart window's
+    // margin-call line shows it bold on red, in the space it has.
+    void aMarginCallDrawsTheEye()
+    {
+        Client c;
+        open(c);
+        c.feed({"endow#2#^10#^5#^0", "margincall#2#^1234567'89"});
+        auto* position = c.control<QLabel>(QStringLiteral("lblUnit_2"));
+        QCOMPARE(position->text(), QStringLiteral("10"));
+        QCOMPARE(position->toolTip(), QStringLiteral("Margin call: 1234567.89"));
+        QCOMPARE(position->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(position->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+        QVERIFY(position->autoFillBackground());
+        const QColor untouched = c.control<QLabel>(QStringLiteral("lblUnit_1"))->palette().color(QPalette::Window);
+        QCOMPARE(untouched, QColor(255, 255, 255));
+
+        // Made now, the window shows the call that arrived before it.
+        c.session.showChartWindow(2);
+        frmRazidiGraph* graph = chartWindow(c, 2);
+        QVERIFY(graph);
+        QVERIFY(QTest::qWaitForWindowExposed(graph));
+        auto* called = chartControl<QLabel>(c, 2, "lblMarginCalled");
+        QVERIFY(called);
+        QCOMPARE(called->text(), QStringLiteral("Called: 1234567.89"));
+        QCOMPARE(called->grab().toImage().pixelColor(1, 1), QColor(255, 0, 0));
+        for (const char* name : {"lblMarginQty", "lblFutObligation", "lblMarginCalled"}) {
+            auto* label = chartControl<QLabel>(c, 2, QString::fromLatin1(name));
+            QVERIFY2(label->sizeHint().width() <= label->width() && label->sizeHint().height() <= label->height(),
+                     name);
+            QVERIFY2(label->geometry().bottom() <= label->parentWidget()->height(), name);
+        }
+        QCOMPARE(chartControl<QLabel>(c, 2, "lblMarginQty")->text(), QStringLiteral("Margin Qty: 5"));
+
+        // Lifted: the position looks as before, the line says what the server said.
+        c.feed({"margincall#2#^0"});
+        QCOMPARE(position->palette().color(QPalette::Window), QColor(255, 255, 255));
+        QCOMPARE(position->toolTip(), QStringLiteral("This is your position in the security"));
+        QCOMPARE(called->text(), QStringLiteral("Called: 0"));
     }
 
     void showSupport_data()

@@ -4,11 +4,10 @@
 // trading window; the controls are checked, with the state beside them.
 // Checks of the state alone run without a window in test_state_handlers.
 #include "common/ui/Twips.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/trading/TradingClient.h"
 
 #include <QLabel>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace orb;
@@ -164,20 +163,14 @@ private Q_SLOTS:
     void testGetSendsNineAndTurnsTheOrderPanelRed()
     {
         Client c;
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        QTcpSocket& socket = c.session.connection().wsRazidi();
-        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
-        QVERIFY(server.waitForNewConnection(3000));
-        QTcpSocket* peer = server.nextPendingConnection();
-        QVERIFY(socket.waitForConnected(3000));
+        test::LoopbackPeer market;
+        QVERIFY(market.connect(c.session.connection().wsRazidi()));
 
         auto* frame = c.control("Frame1");
         const QColor buttonFace = c.session.tradingWindow().palette().color(QPalette::Button);
         c.feed({"testGet#^20"});
-        QByteArray sent;
-        while (peer->waitForReadyRead(200))
-            sent += peer->readAll();
+        const QByteArray sent = market.frames(9);
+        QCOMPARE(market.arrived(), QByteArray());
         QCOMPARE(sent.count('!'), 9);
         QVERIFY(sent.startsWith("!testGet#1#^ 1####|"));
         QVERIFY(sent.endsWith("!testGet#9#^ 9####|"));

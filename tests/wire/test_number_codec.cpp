@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "net/wire/NumberCodec.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace orb::wire;
@@ -51,4 +53,22 @@ TEST(NumberCodec, ParseReadsTheLocaleSeparator)
     EXPECT_DOUBLE_EQ(v, 10.25);
     EXPECT_TRUE(parseNumber(" -3 ", '.', v));
     EXPECT_DOUBLE_EQ(v, -3);
+}
+
+// Signs, exponents and values beyond a double read as the C library reads
+// them, whatever locale the program gave the C library.
+TEST(NumberCodec, ParseReadsSignsExponentsAndExtremes)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"+5", 5},      {"-0,5", -0.5},      {",5", 0.5},           {"5,", 5},     {"1,5e3", 1500},
+        {"2E-2", 0.02}, {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0},
+    };
+    for (const auto& c : cases) {
+        double v = 7;
+        EXPECT_TRUE(parseNumber(c.text, ',', v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
 }

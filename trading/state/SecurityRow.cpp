@@ -65,4 +65,12 @@ void enableHandSignals(SecurityRow& row, bool on)
     }
 }
 
+void showMarginCall(SecurityRow& row, const QString& amount, bool called)
+{
+    LabelText& position = row.unit;
+    position.background = called ? red : white;
+    position.foreground = called ? std::optional<Rgb>(white) : std::nullopt;
+    position.toolTip = called ? QStringLiteral("Margin call: ") + amount : SecurityRow::header().unit.toolTip;
+}
+
 }  // namespace orb

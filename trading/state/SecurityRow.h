@@ -36,4 +36,9 @@ struct SecurityRow {
 // Hand signals on ("yes" tags and their action tool-tips) or off.
 void enableHandSignals(SecurityRow& row, bool on);
 
+// A margin call on the security: its position shows white on red with the
+// amount in its tool-tip, so that the trader cannot miss it; a call that is
+// not above zero gives the position its own look back.
+void showMarginCall(SecurityRow& row, const QString& amount, bool called);
+
 }  // namespace orb

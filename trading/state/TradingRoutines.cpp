@@ -3,6 +3,9 @@
 
 #include "trading/state/ClientState.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace orb {
 
 void LoadControls(ClientState& state, int n)
@@ -47,8 +50,20 @@ void setMarketType(ClientState& state, const QString& marketType)
 void resetCharts(ClientState& state)
 {
     state.marketValue.initialize(state.clock.periodTime);
-    for (int s = 1; s <= state.securities.nSecAlloc(); ++s)
-        state.securities.at(s)->record.prices.initialize(state.clock.periodTime);
+    const int n = state.securities.nSecAlloc();
+    const std::int32_t points = n == 0
+        ? state.clock.periodTime
+        : static_cast<std::int32_t>(std::min<std::int64_t>(state.clock.periodTime, chartPointBudget / n));
+    for (int s = 1; s <= n; ++s)
+        state.securities.at(s)->record.prices.initialize(points);
+}
+
+void showErrorLine(ClientState& state, const QString& text)
+{
+    LabelText& line = state.editWindow().lblError;
+    line.caption = text;
+    line.background = paletteRgb(12);
+    state.clock.errorAge = 1;
 }
 
 }  // namespace orb

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace orb {
 
 struct ClientState;
@@ -20,7 +22,16 @@ void LoadControls(ClientState& state, int n);
 void setMarketType(ClientState& state, const QString& marketType);
 
 // A new period for the charts: the market-value series and every
-// security's price series start empty for periodTime points.
+// security's price series start empty for periodTime points, the securities'
+// series holding no more than chartPointBudget points in all (28 MB: ten
+// securities keep a day of points each; a very long period over very many
+// securities keeps its first points), so that the period length a server
+// sends cannot claim gigabytes or seconds of work.
+inline constexpr std::int64_t chartPointBudget = 1'000'000;
 void resetCharts(ClientState& state);
+
+// A short notice on the error line, in the red of a refusal; it fades after
+// a few clock ticks.
+void showErrorLine(ClientState& state, const QString& text);
 
 }  // namespace orb

@@ -3,6 +3,7 @@
 
 #include "charts/ui/frmMktValue.h"
 #include "charts/ui/frmRazidiGraph.h"
+#include "automation/WorkerSheetRunner.h"
 #include "common/Prompt.h"
 #include "excel/ui/ExcelLinkMenu.h"
 #include "net/login/ui/CloseGuard.h"
@@ -31,19 +32,23 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
               return sec ? &sec->record.prices : nullptr;
           },
           state_.marketValue, state_.session.tradingName, locale_)
-    , chartFeed_(state_, graphForms_)
+    , chartFeed_(state_, graphForms_, locale_)
     , summaryWindows_(locale_, tradingWindow_.get(), reporter_)
     , messagingWindows_(state_, connection_, prompter, locale_,
                         [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
-    if (!spreadsheet)
+    if (spreadsheet) {
+        programTraderRunner_ = std::make_unique<DirectSheetRunner>();
+    } else {
+        programTraderRunner_ = std::make_unique<WorkerSheetRunner>(sheetLink_.worker().port());
         spreadsheet = [] {
             return sheet::SheetResult<std::shared_ptr<sheet::SpreadsheetApp>>(
                 sheet::Refusal{QStringLiteral("no spreadsheet program can be reached from this client")});
         };
+    }
     programTrader_ = std::make_unique<ProgramTraderWindows>(state_, connection_, dispatcher_, pump_, prompter, locale_,
-                                                            std::move(spreadsheet));
+                                                            *programTraderRunner_, std::move(spreadsheet));
     // One block write to the linked sheet per drained queue, whatever the burst.
     QObject::connect(&pump_, &MessagePump::drained, &sheetLink_, &SheetLink::flush);
     wireLogin();
@@ -128,7 +133,7 @@ void ClientSession::reDrawSupportWindows()
 void ClientSession::showChartWindow(int security)
 {
     const Security* sec = state_.securities.at(security);
-    frmRazidiGraph* graph = sec ? graphForms_.form(security) : nullptr;
+    frmRazidiGraph* graph = sec ? chartFeed_.window(security) : nullptr;
     if (!graph)
         return;
     graph->setWindowTitle(sec->row.name.caption);
@@ -155,7 +160,8 @@ void ClientSession::wireLogin()
         trading->syncFromState();
         trading->show();
     });
-    QObject::connect(&dispatcher_, &Dispatcher::loginRefused, loginWindow, [trading, loginWindow](bool restore) {
+    QObject::connect(&dispatcher_, &Dispatcher::loginRefused, loginWindow, [trading, loginWindow, login](bool restore) {
+        login->loginRefused();
         trading->hide();
         loginWindow->showLoginWindow(restore);
     });

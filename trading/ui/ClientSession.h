@@ -40,9 +40,10 @@ public:
     using QuitCallback = LoginController::QuitCallback;
 
     // quit ends the program (empty: leave the application's event loop).
-    // spreadsheet reaches the running spreadsheet program for the program
-    // trader (empty: none can be reached). openUrl opens the help pages
-    // (empty: in the desktop's browser).
+    // spreadsheet, for tests, is an in-memory spreadsheet the program
+    // trader reaches on this thread; empty: Calc, through the spreadsheet
+    // link's worker, once the program gives it (setUpSpreadsheet). openUrl opens the
+    // help pages (empty: in the desktop's browser).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
                            LoginSettings loginSettings = {}, SheetChooser::Connect spreadsheet = {},
                            TradingMenus::UrlOpener openUrl = {});
@@ -104,6 +105,7 @@ private:
     SummaryWindows summaryWindows_;
     MessagingWindows messagingWindows_;
     InfoWindows infoWindows_;
+    std::unique_ptr<SheetRunner> programTraderRunner_;  // outlives the program trader
     std::unique_ptr<ProgramTraderWindows> programTrader_;
     TradingMenus* menus_ = nullptr;  // owned by the trading window
 };

@@ -127,12 +127,13 @@ void frmRazidi::buildMissingRows()
 }
 
 // Element i sits 25 twips below element i - 1 as the table is scrolled, and
-// shows only below the header row; the best bid and ask columns only while
-// the book option shows them.
+// shows only below the header row and above the frame's bottom (rows out of
+// view wait hidden, so a hundred rows cost what the dozen in view cost); the
+// best bid and ask columns only while the book option shows them.
 void frmRazidi::placeRow(int row)
 {
     const int top = rowarrays::rowTop(row) - VScroll1->value();
-    const bool inView = top >= headerBottom;
+    const bool inView = top >= headerBottom && twips(top) < FrameRazidi->height();
     const RowControls& controls = rows_[static_cast<std::size_t>(row)];
     for (std::size_t k = 0; k < controls.labels.size(); ++k) {
         QLabel* label = controls.labels[k];
@@ -169,7 +170,7 @@ void frmRazidi::rezoom()
 void frmRazidi::updateScrollRange()
 {
     const int rowsBottom = rowarrays::rowTop(static_cast<int>(rows_.size())) + rowarrays::headerTop;
-    const int frameHeight = toTwips(FrameRazidi->height());
+    const int frameHeight = pixelsToTwips(FrameRazidi->height());
     VScroll1->setRange(0, std::max(25000, rowsBottom) - frameHeight);
 }
 
