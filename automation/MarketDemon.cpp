@@ -158,7 +158,8 @@ void MarketDemon::reset(int period, int trial)
     sheet::CellBlock cell(1, 1);
     cell.at(0, 0) = static_cast<double>(trial) * 1000 + period;
     runner_.run([sheet = sheet_, cell] {
-        sheet->write(sheet::SheetRange::cell(1, demon::PeriodCell), cell);
+        // A sheet that cannot take the mark is reported by the next read of the pass.
+        static_cast<void>(sheet->write(sheet::SheetRange::cell(1, demon::PeriodCell), cell));
         return SheetRunner::Continuation();
     });
 }
@@ -183,7 +184,7 @@ void MarketDemon::forEachSecurityCell(int column, std::function<void(int, const 
             if (!self)
                 return;
             if (!values) {
-                Q_EMIT self->problem(values.refusal());
+                Q_EMIT self->problem(values.refusal().text);
                 // A wait for payoffs that cannot be read must still end.
                 if (after)
                     after();

@@ -32,7 +32,7 @@ void MarketDemon::CheckPtrader(int nBidCol, int nAskCol)
                 // A refused read ends the pass, and the window says why; the
                 // next tick tries again.
                 if (!rows) {
-                    Q_EMIT self->problem(rows.refusal());
+                    Q_EMIT self->problem(rows.refusal().text);
                     return;
                 }
                 if (!self->sender_.connected())
@@ -162,7 +162,7 @@ void MarketDemon::queueDrained()
         const sheet::SheetStatus written = sheet->write(range, block);
         if (written)
             return {};
-        return [self, why = written.refusal()] {
+        return [self, why = written.refusal().text] {
             if (self)
                 Q_EMIT self->problem(why);
         };
@@ -179,7 +179,7 @@ void MarketDemon::startReplay(std::shared_ptr<sheet::Sheet> sheet)
             if (!self)
                 return;
             if (!data) {
-                Q_EMIT self->problem(data.refusal());
+                Q_EMIT self->problem(data.refusal().text);
                 return;
             }
             self->replay_.load(data.value());

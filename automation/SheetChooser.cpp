@@ -21,9 +21,9 @@ void SheetChooser::findSheets()
         std::vector<std::shared_ptr<sheet::Workbook>> books;
         QStringList names;
         if (const auto app = connect(); !app) {
-            error = app.refusal();
+            error = app.refusal().text;
         } else if (auto found = app.value()->workbooks(); !found) {
-            error = found.refusal();
+            error = found.refusal().text;
         } else {
             books = std::move(found.value());
             for (const auto& book : books)
@@ -61,7 +61,7 @@ void SheetChooser::chooseBook(int index)
             if (!self)
                 return;
             if (!names) {
-                Q_EMIT self->failed(QStringLiteral("Error: ") + names.refusal());
+                Q_EMIT self->failed(QStringLiteral("Error: ") + names.refusal().text);
                 return;
             }
             self->sheetNames_ = names.value();
@@ -82,7 +82,7 @@ void SheetChooser::chooseSheet(int index)
             if (!self)
                 return;
             if (!found) {
-                Q_EMIT self->failed(QStringLiteral("Error: ") + found.refusal());
+                Q_EMIT self->failed(QStringLiteral("Error: ") + found.refusal().text);
                 return;
             }
             self->sheet_ = found.value();

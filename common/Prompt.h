@@ -18,6 +18,13 @@ struct PromptRequest {
     PromptButtons buttons = PromptButtons::Ok;
 };
 
+// Why a routine declined: the text the trader is shown, with its icon. The
+// routine shows nothing itself; its caller decides how (see Result.h).
+struct Refusal {
+    QString text;
+    PromptIcon icon = PromptIcon::Critical;
+};
+
 // Every message box, question and input box of the program goes through this
 // one interface, so the core never opens a window and tests script answers.
 class Prompter {
@@ -39,6 +46,7 @@ public:
     {
         ask({text, title, icon, PromptButtons::Ok});
     }
+    void tell(const Refusal& refusal) { tell(refusal.text, refusal.icon); }
     bool confirm(const QString& text, PromptButtons buttons = PromptButtons::YesNo,
                  PromptIcon icon = PromptIcon::Question, const QString& title = QStringLiteral("Orbmarket"))
     {

@@ -1,57 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
-
-#include <optional>
-#include <utility>
+#include "common/Result.h"
 
 namespace orb::sheet {
 
-// Why a spreadsheet call did not happen, in words a trader can read
-// ("Calc is not running", "the sheet \"History\" no longer exists").
-struct Refusal {
-    QString text;
-};
+// The spreadsheet layer never throws across its interface: every call
+// returns the client's one result type, a value or the refusal that took its
+// place, in words a trader can read ("Calc is not running", "the sheet
+// \"History\" no longer exists"). These are its names for it.
+using orb::Refusal;
 
-// A value or the refusal that took its place. The spreadsheet layer never
-// throws across its interface: every call returns one of these.
 template<class T>
-class SheetResult {
-public:
-    SheetResult(T value)
-        : value_(std::move(value))
-    {
-    }
-    SheetResult(Refusal refusal)
-        : refusal_(std::move(refusal.text))
-    {
-    }
+using SheetResult = Result<T>;
 
-    bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
-
-    // Only when ok().
-    const T& value() const& { return *value_; }
-    T& value() & { return *value_; }
-    T&& value() && { return std::move(*value_); }
-    const T* operator->() const { return &*value_; }
-
-    // Empty when ok().
-    const QString& refusal() const { return refusal_; }
-
-private:
-    std::optional<T> value_;
-    QString refusal_;
-};
-
-// The result of a call that gives nothing back but may be refused.
-struct Done { };
-using SheetStatus = SheetResult<Done>;
+// A call that gives nothing back but may be refused.
+using SheetStatus = Check;
 
 inline SheetStatus done()
 {
-    return Done{};
+    return {};
 }
 
 }  // namespace orb::sheet

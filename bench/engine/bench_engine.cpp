@@ -23,6 +23,11 @@ constexpr SecurityNo kSecurities = 10;
 constexpr TraderId kTraders = 1000;
 constexpr std::size_t kOrders = 4'000'000;
 
+Price money(double value)
+{
+    return toMoney(value, 1e12).value();
+}
+
 // This thread's CPU time: on a machine shared with other work the wall
 // clock alone understates the engine.
 double cpuSeconds()
@@ -52,14 +57,14 @@ std::vector<Command> orderFlow(std::uint64_t seed)
     auto pick = [&random](std::int64_t n) {
         return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(n));
     };
-    std::vector<Price> mid(kSecurities + 1, toPrice(100));
-    const Price tick = toPrice(0.01);
+    std::vector<Price> mid(kSecurities + 1, money(100));
+    const Price tick = money(0.01);
     std::vector<Command> flow;
     flow.reserve(kOrders);
     for (std::size_t i = 0; i < kOrders; ++i) {
         const auto s = static_cast<SecurityNo>(1 + pick(kSecurities));
         const auto t = static_cast<TraderId>(pick(kTraders));
-        mid[s] = std::clamp<Price>(mid[s] + (pick(3) - 1) * tick, toPrice(50), toPrice(150));
+        mid[s] = std::clamp<Price>(mid[s] + (pick(3) - 1) * tick, money(50), money(150));
         const bool buy = pick(2) == 0;
         const int r = static_cast<int>(pick(100));
         Command c{CommandKind::Bid, t, s, 0, 1 + pick(100), 0};
@@ -84,7 +89,7 @@ Engine freshMarket()
     engine.execute({CommandKind::SetPhase, 0, 0, 0, 0, static_cast<std::int64_t>(Phase::Continuous)});
     for (TraderId t = 0; t < kTraders; ++t) {
         engine.execute({CommandKind::AddTrader});
-        engine.execute({CommandKind::SetCash, t, 0, 0, 0, toPrice(1e9)});
+        engine.execute({CommandKind::SetCash, t, 0, 0, 0, money(1e9)});
         for (SecurityNo s = 1; s <= kSecurities; ++s)
             engine.execute({CommandKind::SetUnits, t, s, 0, 1'000'000'000, 0});
     }

@@ -51,7 +51,7 @@ void blockWrite(quint16 port)
 {
     auto app = sheet::connectCalc(QStringLiteral("127.0.0.1"), port, true);
     if (!app) {
-        std::printf("block write: %s\n", qPrintable(app.refusal()));
+        std::printf("block write: %s\n", qPrintable(app.refusal().text));
         return;
     }
     auto book = app.value()->addWorkbook().value();

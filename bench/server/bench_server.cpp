@@ -111,7 +111,7 @@ bool isBook(std::string_view header)
 
 std::string wirePrice(Price price)
 {
-    return orb::wire::encodeNumber(orb::engine::formatPrice(price), '.');
+    return orb::wire::encodeNumber(orb::engine::moneyText(price), '.');
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator)

@@ -2,7 +2,9 @@
 // The trading window under a busy market: the time of building 100 security
 // rows, and ProcessMessage throughput for a mix of state messages with the
 // redraw the pump asks for after each arrival, painting included. Runs
-// offscreen; prints figures, asserts nothing.
+// offscreen; prints figures, asserts nothing. "bench_trading LoadControls"
+// runs only the first figure (for a profiler). Wall time is what a trader
+// waits; CPU time is beside it because the benchmark machines are shared.
 #include "common/Prompt.h"
 #include "trading/ui/ClientSession.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,19 +63,29 @@ double secondsSince(Clock::time_point t0)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void benchLoadControls()
 {
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     for (int rep = 0; rep < 5; ++rep) {
         Bench b;
         const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
         b.arrive(b.frame("nstock", "#^" + std::to_string(securities)));
         ms.push_back(secondsSince(t0) * 1000.0);
+        cpuMs.push_back((cpuSeconds() - c0) * 1000.0);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
     std::printf("LoadControls(%d) via \"nstock\", rows built, shown and painted: median %.1f ms "
-                "(min %.1f, max %.1f, 5 runs)\n",
-                securities, ms[2], ms.front(), ms.back());
+                "(min %.1f, max %.1f, 5 runs; CPU median %.1f ms)\n",
+                securities, ms[2], ms.front(), ms.back(), cpuMs[2]);
 }
 
 // time 20 %, endow 30 %, cash 20 %, name 10 %, mktmak 20 %; values change
@@ -128,6 +141,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchLoadControls();
+    if (argc > 1 && std::string(argv[1]) == "LoadControls")
+        return 0;
     std::printf("ProcessMessage with %d securities, mix time/endow/cash/name/mktmak, "
                 "one redraw and paint per arrival:\n",
                 securities);

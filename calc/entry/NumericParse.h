@@ -14,10 +14,11 @@ class Prompter;
 
 // Result of an entry parser. Rejected means the message has already been
 // shown; the caller stops its calculation and shows nothing more.
-using ParseStatus = qint16;
-inline constexpr ParseStatus ParseAccepted = 0;
-inline constexpr ParseStatus ParseRejected = -1;
-inline constexpr ParseStatus ParseWasDate = 1;  // Parse_Date only
+enum ParseStatus : qint16 {
+    ParseAccepted = 0,
+    ParseRejected = -1,
+    ParseWasDate = 1,  // Parse_Date only
+};
 
 // safeSingle of the box's text in the given locale (0 when not numeric).
 // Any box with a text() member will do, so this header needs no widgets.

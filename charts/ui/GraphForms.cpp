@@ -59,7 +59,7 @@ void GraphForms::applyShowGraphs(bool showGraphs)
 void GraphForms::reDrawRazidis(int count, int curSec)
 {
     for (int i = 1; i <= count; ++i) {
-        frmRazidiGraph* graph = form(i);
+        frmRazidiGraph* graph = existing(i);
         if (!graph)
             continue;
         graph->Draw(false, false);

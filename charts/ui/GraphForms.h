@@ -47,8 +47,8 @@ public:
     void applyShowGraphs(bool showGraphs);
 
     // After a batch of messages: every chart window of securities 1..count
-    // that received data redraws, the selected one (curSec, 0 for none)
-    // also into the small chart, then the market value chart.
+    // that exists and received data redraws, the selected one (curSec, 0 for
+    // none) also into the small chart, then the market value chart.
     void reDrawRazidis(int count, int curSec);
 
 private:

@@ -147,8 +147,8 @@ void frmMktValue::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     const QWidget* central = centralWidget();
-    const int innerWidth = central->width() * 15;
-    const int innerHeight = central->height() * 15;
+    const int innerWidth = pixelsToTwips(central->width());
+    const int innerHeight = pixelsToTwips(central->height());
     const int plotWidth = std::max(3000, innerWidth - plotLeft - 100);
     const int plotHeight = std::max(1500, innerHeight - gridHeight - boxHeight - 150);
     pbox_->setGeometry(twipsRect(plotLeft, 0, plotWidth, plotHeight));

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "charts/ui/frmRazidiGraph.h"
 
-#include "charts/ui/BookGrid.h"
 #include "common/numeric/NumberFormat.h"
 #include "common/numeric/SafeConvert.h"
 #include "common/numeric/classLocale.h"
+#include "common/ui/Grids.h"
 #include "common/ui/Twips.h"
+#include "trading/selection/BookView.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orb {
@@ -117,10 +121,19 @@ void frmRazidiGraph::buildControls()
     lblPoint_->setObjectName(QStringLiteral("lblPoint"));
     lblPoint_->setAlignment(Qt::AlignCenter);
 
-    grdBid_ = makeBookGrid(central_, QStringLiteral("grdBid"), {"Bid", "Qty", "ID"});
-    grdAsk_ = makeBookGrid(central_, QStringLiteral("grdAsk"), {"Ask", "Qty", "ID"});
-    grdMyBid_ = makeBookGrid(central_, QStringLiteral("grdMyBid"), {"Bid", "Qty", "ID=Me"});
-    grdMyAsk_ = makeBookGrid(central_, QStringLiteral("grdMyAsk"), {"Ask", "Qty", "ID=Me"});
+    const std::array<std::pair<QTableWidget**, QStringList>, 4> grids = {{
+        {&grdBid_, {"grdBid", "Bid", "Qty", "ID"}},
+        {&grdAsk_, {"grdAsk", "Ask", "Qty", "ID"}},
+        {&grdMyBid_, {"grdMyBid", "Bid", "Qty", "ID=Me"}},
+        {&grdMyAsk_, {"grdMyAsk", "Ask", "Qty", "ID=Me"}},
+    }};
+    for (const auto& [grid, texts] : grids) {
+        *grid = makeBookGrid(central_, texts.front(), texts.mid(1), 0);
+        (*grid)->setSelectionMode(QAbstractItemView::NoSelection);
+        // Price and quantity as wide as their texts, the trader IDs the rest.
+        (*grid)->horizontalHeader()->setStretchLastSection(true);
+        (*grid)->resizeColumnsToContents();
+    }
     grdMyBid_->hide();
     grdMyAsk_->hide();
 
@@ -308,33 +321,35 @@ void frmRazidiGraph::drawWindow(const PriceSeries& series)
     pbox_->present(series_, std::move(frame));
 }
 
-void frmRazidiGraph::showBook(BookSide side, std::span<const BookLevel> levels)
+void frmRazidiGraph::showBook(BookSide side, const BookView& book)
 {
-    fillBookGrid(side == BookSide::Bid ? *grdBid_ : *grdAsk_, levels);
-    if (side == BookSide::Bid) {
-        bidColors();
-        createMyBidBook();
-    } else {
-        askColors();
-        createMyAskBook();
-    }
+    const bool bid = side == BookSide::Bid;
+    drawBookRows(*(bid ? grdBid_ : grdAsk_), book);
+    drawBookRows(*(bid ? grdMyBid_ : grdMyAsk_), book, ownRows(book, tradingName_));
+    // Measuring texts costs more than drawing them: a hidden window fits its
+    // columns when it is shown.
+    columnsToFit_ = true;
+    if (isVisible())
+        fitBookColumns();
 }
 
-void frmRazidiGraph::createMyBidBook()
+void frmRazidiGraph::fitBookColumns()
 {
-    copyOwnRows(*grdBid_, *grdMyBid_, tradingName_);
+    columnsToFit_ = false;
+    for (QTableWidget* grid : {grdBid_, grdAsk_, grdMyBid_, grdMyAsk_})
+        grid->resizeColumnsToContents();
+    // Wider texts need wider grids: the grids and what stands beside them move.
+    layoutControls();
 }
-void frmRazidiGraph::createMyAskBook()
+
+int frmRazidiGraph::bookGridWidth(const QTableWidget& grid) const
 {
-    copyOwnRows(*grdAsk_, *grdMyAsk_, tradingName_);
-}
-void frmRazidiGraph::bidColors()
-{
-    colourBookGrid(*grdBid_, locale_);
-}
-void frmRazidiGraph::askColors()
-{
-    colourBookGrid(*grdAsk_, locale_);
+    const QHeaderView& header = *grid.horizontalHeader();
+    const QAbstractItemView& view = grid;
+    int width = 2 * grid.frameWidth() + grid.verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid.columnCount(); ++c)
+        width += std::max(view.sizeHintForColumn(c), header.sectionSizeHint(c));
+    return width;
 }
 
 void frmRazidiGraph::hideBook()
@@ -364,6 +379,13 @@ void frmRazidiGraph::setInfoText(InfoLabel label, const QString& text)
 QString frmRazidiGraph::infoText(InfoLabel label) const
 {
     return infoLabels_[static_cast<std::size_t>(label)]->text();
+}
+
+void frmRazidiGraph::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (columnsToFit_)
+        fitBookColumns();
 }
 
 void frmRazidiGraph::resizeEvent(QResizeEvent* event)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "charts/BookLevels.h"
 #include "charts/ui/PriceChartView.h"
 
 #include <QMainWindow>
@@ -17,6 +16,7 @@ class QTableWidget;
 
 namespace orb {
 
+struct BookView;
 class classLocale;
 
 // A security's price chart window: the plot of its series, the axis boxes,
@@ -61,13 +61,10 @@ public:
     PlotMode plotMode() const { return plotMode_; }
     bool automaticScale() const;
 
-    // A side of the security's book as received, best first: fills the
-    // entire-book grid, colours it by level and rebuilds the own-orders grid.
-    void showBook(BookSide side, std::span<const BookLevel> levels);
-    void createMyBidBook();
-    void createMyAskBook();
-    void bidColors();
-    void askColors();
+    // Draws a side of the security's book: every row in the entire-book
+    // grid, the rows of this trader's orders in the own-orders grid, each
+    // coloured by its price level; the columns widen to their texts.
+    void showBook(BookSide side, const BookView& book);
     void hideBook();
     // Shows or hides the plot, its boxes, legend and the entire books
     // (the display option "show graphs").
@@ -77,6 +74,7 @@ public:
     QString infoText(InfoLabel label) const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,6 +85,11 @@ private:
     void choosePlot(PlotMode mode);
     void chooseScale(bool automatic);
     void showEntireBook(bool entire);
+    // Sizes the book grids' columns to their texts and widens the grids
+    // that need it.
+    void fitBookColumns();
+    // The grid's width that shows every column whole, in pixels.
+    int bookGridWidth(const QTableWidget& grid) const;
     YRange drawRange(const PriceSeries& series, bool boolMainDisplay) const;
     void drawWindow(const PriceSeries& series);
     void drawMain(const PriceSeries& series);
@@ -101,6 +104,8 @@ private:
     PlotMode plotMode_ = PlotMode::BidAskLast;
     bool mainSpread_ = false;
     bool showGraphs_ = true;
+    // A book was drawn since the columns were last fitted.
+    bool columnsToFit_ = false;
     // A menu asked for a redraw of the chart window.
     bool menuRedraw_ = false;
     // Revisions of the series last drawn; the series' revision changes

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace orb {
 namespace {
 
@@ -32,11 +34,11 @@ constexpr int minPlotHeight = 2200;
 
 void frmRazidiGraph::layoutControls()
 {
-    const int innerWidth = central_->width() * 15;
-    const int innerHeight = central_->height() * 15;
+    const int innerWidth = pixelsToTwips(central_->width());
+    const int innerHeight = pixelsToTwips(central_->height());
 
-    int plotWidth = pbox_->width() * 15;
-    int plotHeight = pbox_->height() * 15;
+    int plotWidth = pixelsToTwips(pbox_->width());
+    int plotHeight = pixelsToTwips(pbox_->height());
     if (innerWidth - plotLeft > minPlotWidth)
         plotWidth = innerWidth - plotLeft - 100;
     else if (plotWidth < minPlotWidth)
@@ -62,12 +64,18 @@ void frmRazidiGraph::layoutControls()
         Label1_[i]->setGeometry(twipsRect(margin, top, boxWidth, legendHeight));
     }
 
+    // Each side's grids at least as wide as designed, wider when their texts need it.
+    const auto sideWidth = [this](const QTableWidget* entire, const QTableWidget* mine) {
+        return std::max(gridWidth, pixelsToTwips(std::max(bookGridWidth(*entire), bookGridWidth(*mine))));
+    };
+    const int bidWidth = sideWidth(grdBid_, grdMyBid_);
+    const int askWidth = sideWidth(grdAsk_, grdMyAsk_);
     const int gridTop = plotBottom + boxHeight;
-    grdBid_->setGeometry(twipsRect(margin, gridTop, gridWidth, gridHeight));
-    grdAsk_->setGeometry(twipsRect(margin + gridWidth + 60, gridTop, gridWidth, gridHeight));
+    grdBid_->setGeometry(twipsRect(margin, gridTop, bidWidth, gridHeight));
+    grdAsk_->setGeometry(twipsRect(margin + bidWidth + 60, gridTop, askWidth, gridHeight));
     grdMyBid_->setGeometry(grdBid_->geometry());
     grdMyAsk_->setGeometry(grdAsk_->geometry());
-    const int infoLeft = margin + 2 * gridWidth + 200;
+    const int infoLeft = margin + bidWidth + 60 + askWidth + 140;
     for (std::size_t i = 0; i < infoLabels_.size(); ++i)
         infoLabels_[i]->setGeometry(
             twipsRect(infoLeft, gridTop + static_cast<int>(i) * infoHeight, infoWidth, infoHeight));

@@ -108,7 +108,7 @@ void onRank(DispatchContext& ctx, const Message& m)
 {
     const qint16 trial = ctx.state.clock.trial;
     if (trial == 0)
-        throw AppError(11, QStringLiteral("Division by zero: a rank arrived before any trial"));
+        throw AppError(AppError::DivisionByZero, QStringLiteral("Division by zero: a rank arrived before any trial"));
     const QString average = formatFixed(safeSingle(m.item(5), ctx.locale) / trial, 2, ctx.locale.decimalSeparator());
     LabelText& label = ctx.state.editWindow().lblRank;
     label.toolTip = QStringLiteral("Rank(Grade): ") + m.item(2) + QLatin1Char('/') + m.item(4)

@@ -22,16 +22,19 @@ namespace {
 struct SideRules {
     BookSide side;
     std::vector<BookLevel> SecurityRecord::*book;
+    std::uint64_t SecurityRecord::*bookRevision;
     LabelText SecurityRow::*label;
     int bestColumn;
     int bestQtyColumn;
     void (PriceSeries::*addBest)(float, std::int32_t);
 };
 
-const SideRules bidRules{BookSide::Bid,   &SecurityRecord::bidBook, &SecurityRow::bid,
-                         MarketData::Bid, MarketData::BidQty,       &PriceSeries::addBid};
-const SideRules askRules{BookSide::Ask,   &SecurityRecord::askBook, &SecurityRow::ask,
-                         MarketData::Ask, MarketData::AskQty,       &PriceSeries::addAsk};
+const SideRules bidRules{BookSide::Bid,       &SecurityRecord::bidBook, &SecurityRecord::bidBookRevision,
+                         &SecurityRow::bid,   MarketData::Bid,          MarketData::BidQty,
+                         &PriceSeries::addBid};
+const SideRules askRules{BookSide::Ask,       &SecurityRecord::askBook, &SecurityRecord::askBookRevision,
+                         &SecurityRow::ask,   MarketData::Ask,          MarketData::AskQty,
+                         &PriceSeries::addAsk};
 
 // Chart points count the clock ticks elapsed in the period.
 std::int32_t chartPoint(const ClientState& state)
@@ -87,7 +90,7 @@ bool readLevels(std::vector<BookLevel>& out, const Message& m, bool withIds, con
 
 AppError shortList(const Message& m)
 {
-    return AppError(9,
+    return AppError(AppError::SubscriptOutOfRange,
                     QStringLiteral("Subscript out of range: \"%1\" has fewer quantities or trader IDs than prices")
                         .arg(m.header()));
 }
@@ -130,6 +133,7 @@ void onBook(DispatchContext& ctx, const Message& m, const SideRules& rules)
         label.caption.clear();
 
     std::vector<BookLevel>& book = sec->record.*rules.book;
+    ++(sec->record.*rules.bookRevision);
     const bool complete = readLevels(book, m, true, ctx.locale);
     const QString& code = sec->record.permission;
     const QStringList marks = complete && m.has(6) ? decodedList(m.item(6), ctx.locale) : QStringList();
@@ -373,6 +377,7 @@ void onClear(DispatchContext& ctx, const Message& m)
         if (!all && which != (bid ? QLatin1String("bid") : QLatin1String("ask")))
             continue;
         (sec->record.*rules->book).clear();
+        ++(sec->record.*rules->bookRevision);
         (sec->row.*rules->label).caption.clear();
         state.securities.mktData().cell(s, rules->bestColumn).clear();
         state.securities.mktData().cell(s, rules->bestQtyColumn).clear();

@@ -31,7 +31,7 @@ inline qint32 requireLong(const QString& text, const classLocale& locale)
         throw AppError(AppError::TypeMismatch, QStringLiteral("\"%1\" is not a number").arg(text));
     v = std::nearbyint(v);
     if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
-        throw AppError(6, QStringLiteral("Overflow: %1").arg(text));
+        throw AppError(AppError::Overflow, QStringLiteral("Overflow: %1").arg(text));
     return static_cast<qint32>(v);
 }
 
@@ -39,7 +39,8 @@ inline qint32 requireLong(const QString& text, const classLocale& locale)
 inline const QString& listElement(const QStringList& list, qsizetype k)
 {
     if (k >= list.size())
-        throw AppError(9, QStringLiteral("Subscript out of range: the list has no element %1").arg(k));
+        throw AppError(AppError::SubscriptOutOfRange,
+                       QStringLiteral("Subscript out of range: the list has no element %1").arg(k));
     return list[k];
 }
 

@@ -146,7 +146,8 @@ void onIntRate(DispatchContext& ctx, const Message& m)
     const qint32 i = requireLong(m.item(2), ctx.locale);
     auto& rates = ctx.state.rates.rates;
     if (i < 1 || static_cast<std::size_t>(i) > rates.size())
-        throw AppError(9, QStringLiteral("Subscript out of range: there is no interest rate %1").arg(i));
+        throw AppError(AppError::SubscriptOutOfRange,
+                       QStringLiteral("Subscript out of range: there is no interest rate %1").arg(i));
     rates[static_cast<std::size_t>(i - 1)] = m.item(3);
     // One entry per rate: a rate sent again replaces its entry, so a repeated
     // message cannot grow the tool-tip.

@@ -11,8 +11,6 @@
 namespace orb::handlers {
 namespace {
 
-constexpr int subscriptOutOfRange = 9;
-
 int wholeNumber(const DispatchContext& ctx, const Message& m, qsizetype i)
 {
     return safeInteger(m.item(i), ctx.locale);
@@ -22,7 +20,7 @@ int wholeNumber(const DispatchContext& ctx, const Message& m, qsizetype i)
 void storeCell(DispatchContext& ctx, int period, int line, const QString& item)
 {
     if (!storeSummaryCell(ctx.state.summary, period, line, decodeListElements(item, ctx.locale)))
-        throw AppError(subscriptOutOfRange,
+        throw AppError(AppError::SubscriptOutOfRange,
                        QStringLiteral("The trading summary has no place for period %1, line %2").arg(period).arg(line));
 }
 
@@ -39,7 +37,8 @@ void onSupportSecurity(DispatchContext& ctx, const Message& m)
     const int security = wholeNumber(ctx, m, 3);
     // Line 0 is the cash line; a security number names lines 1 and up.
     if (security < 1)
-        throw AppError(subscriptOutOfRange, QStringLiteral("The trading summary has no security %1").arg(m.item(3)));
+        throw AppError(AppError::SubscriptOutOfRange,
+                       QStringLiteral("The trading summary has no security %1").arg(m.item(3)));
     storeCell(ctx, period, security, m.item(4));
 }
 
@@ -64,7 +63,7 @@ void onExptCell(DispatchContext& ctx, const Message& m)
     const int row = wholeNumber(ctx, m, 2);
     const int column = wholeNumber(ctx, m, 3);
     if (!ctx.state.summaryDisplays.experiment.set(row, column, m.item(4)))
-        throw AppError(subscriptOutOfRange,
+        throw AppError(AppError::SubscriptOutOfRange,
                        QStringLiteral("The experiment display has no cell at row %1, column %2").arg(row).arg(column));
 }
 

@@ -57,7 +57,7 @@ SheetStatus LinkedSheets::markOwnQuotes(const MarketSnapshot& snapshot)
     // The plain colour is the one of A1, as the trader left it.
     const auto plain = market_->fontColour(SheetRange::cell(1, 1));
     if (!plain)
-        return plain.refusal().isEmpty() ? done() : SheetStatus(Refusal{plain.refusal()});
+        return plain.refusal().text.isEmpty() ? done() : SheetStatus(Refusal{plain.refusal()});
     if (plain.value() != plainColour_) {
         plainColour_ = plain.value();
         std::fill(marks_.begin(), marks_.end(), std::uint8_t{0});
@@ -138,7 +138,8 @@ void LinkedSheets::release()
     if (watchId_)
         market_->unwatch(watchId_);
     watchId_ = 0;
-    book_->setCloseGuard({});
+    // Releasing a workbook that is already gone has nothing left to refuse.
+    static_cast<void>(book_->setCloseGuard({}));
 }
 
 }  // namespace orb::sheet

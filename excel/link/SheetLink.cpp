@@ -97,7 +97,7 @@ struct WorkerSide : std::enable_shared_from_this<WorkerSide> {
         const SheetStatus status = w(*linked);
         if (!status) {
             endLink();
-            lost(forGeneration, status.refusal());
+            lost(forGeneration, status.refusal().text);
         }
     }
 
@@ -108,7 +108,7 @@ struct WorkerSide : std::enable_shared_from_this<WorkerSide> {
         auto taken = linked->takeOrderCells(securities);
         if (!taken) {
             endLink();
-            lost(forGeneration, taken.refusal());
+            lost(forGeneration, taken.refusal().text);
         } else if (!taken.value().empty()) {
             ordersTaken(forGeneration, std::move(taken).value());
         }
@@ -249,7 +249,7 @@ void SheetLink::findWorkbooks(Answer<CatalogueInstance> answer)
             if (found)
                 answer(found);
             else
-                offerToStart(found.refusal(), answer);
+                offerToStart(found.refusal().text, answer);
         });
     });
 }
@@ -346,7 +346,7 @@ void SheetLink::linkAnswered(int generation, const SheetStatus& result, bool sav
     if (generation != generation_)
         return;
     if (!result) {
-        showSheetError(state_, QStringLiteral("Spreadsheet link failed: ") + result.refusal());
+        showSheetError(state_, QStringLiteral("Spreadsheet link failed: ") + result.refusal().text);
         if (linked)
             linked(false);
         return;

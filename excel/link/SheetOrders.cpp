@@ -30,12 +30,11 @@ void SheetOrders::exl_SheetChange(const sheet::CellBlock& entries)
     // The phase may have changed while the cells were read.
     if (!acceptsOrders())
         return;
-    const QString refusal = pollAutoTrade(entries);
-    if (!refusal.isEmpty())
-        showSheetError(state_, QStringLiteral("Auto Trade Error: ") + refusal);
+    if (const Check sent = pollAutoTrade(entries); !sent)
+        showSheetError(state_, QStringLiteral("Auto Trade Error: ") + sent.refusal().text);
 }
 
-QString SheetOrders::pollAutoTrade(const sheet::CellBlock& entries)
+Check SheetOrders::pollAutoTrade(const sheet::CellBlock& entries)
 {
     const int n = std::min(entries.rows(), state_.securities.nSecAlloc());
     for (int i = 1; i <= n; ++i) {
@@ -64,9 +63,9 @@ QString SheetOrders::pollAutoTrade(const sheet::CellBlock& entries)
         panel.txtQty = code->quantity;
         static const char* const headers[] = {"", "", "bid", "ask", "buy", "sell"};
         const QString header = QString::fromLatin1(headers[code->kind]);
-        const QString refusal = quote ? orders_.submitQuote(true, header) : orders_.submitOrder(true, header);
-        if (!refusal.isEmpty())
-            return refusal;
+        const Check sent = quote ? orders_.submitQuote(true, header) : orders_.submitOrder(true, header);
+        if (!sent)
+            return sent;
     }
     return {};
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 namespace orb {
@@ -31,8 +33,8 @@ public:
     void exl_SheetChange(const sheet::CellBlock& entries);
 
     // Sends the order of each entry whose security takes sheet orders;
-    // stops at the first refusal and returns its text, else empty.
-    QString pollAutoTrade(const sheet::CellBlock& entries);
+    // stops at the first refusal and returns it.
+    Check pollAutoTrade(const sheet::CellBlock& entries);
 
 private:
     ClientState& state_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "info/ui/GridWindowStyle.h"
 
+#include "common/ui/Grids.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -21,23 +23,13 @@ QTableWidget* makeTextGrid(QWidget* parent)
     return grid;
 }
 
-QTableWidgetItem* gridCell(QTableWidget& grid, int row, int column)
-{
-    QTableWidgetItem* item = grid.item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        grid.setItem(row, column, item);
-    }
-    return item;
-}
-
 void markFixedCells(QTableWidget& grid, int fixedRows, int fixedColumns)
 {
     const QBrush titleBrush = grid.palette().button();
     for (int r = 0; r < grid.rowCount(); ++r)
         for (int c = 0; c < grid.columnCount(); ++c)
             if (r < fixedRows || c < fixedColumns)
-                gridCell(grid, r, c)->setBackground(titleBrush);
+                cellItem(grid, r, c)->setBackground(titleBrush);
 }
 
 QAction* addNamedAction(QWidget& menu, const char* name, const QString& caption)

@@ -6,7 +6,6 @@ class QMainWindow;
 class QMenu;
 class QString;
 class QTableWidget;
-class QTableWidgetItem;
 class QWidget;
 
 namespace orb {
@@ -14,9 +13,6 @@ namespace orb {
 // The plain grids of the summary windows: every row, titles included, is
 // a row of cells (so copies and column fitting see the titles), read-only.
 QTableWidget* makeTextGrid(QWidget* parent);
-
-// The cell's item, created when missing.
-QTableWidgetItem* gridCell(QTableWidget& grid, int row, int column);
 
 // Gives the first `fixedRows` rows and `fixedColumns` columns the look of
 // title cells.

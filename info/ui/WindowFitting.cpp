@@ -58,8 +58,8 @@ void fitGridColumn(const QFont& font, QTableWidget& grid, int column)
 
 void widenGridColumnByText(const QFont& font, QTableWidget& grid, int column)
 {
-    const long widthTwips = std::lround(widestText(font, grid, column) * 15 * 1.2);
-    grid.setColumnWidth(column, static_cast<int>(widthTwips / 15));
+    const long widthTwips = std::lround(pixelsToTwips(widestText(font, grid, column)) * 1.2);
+    grid.setColumnWidth(column, twips(static_cast<int>(widthTwips)));
 }
 
 }  // namespace orb

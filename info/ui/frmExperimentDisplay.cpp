@@ -2,6 +2,7 @@
 #include "info/ui/frmExperimentDisplay.h"
 
 #include "common/ui/GridClipboard.h"
+#include "common/ui/Grids.h"
 #include "common/ui/Twips.h"
 #include "info/summary/ExperimentGrid.h"
 #include "info/ui/GridWindowStyle.h"
@@ -48,7 +49,7 @@ void frmExperimentDisplay::showGrid(const ExperimentGrid& grid)
     for (int r = 0; r < grid.rows(); ++r)
         for (int c = 0; c < grid.columns(); ++c)
             if (!grid.cell(r, c).isEmpty())
-                gridCell(*Grid1_, r, c)->setText(grid.cell(r, c));
+                cellItem(*Grid1_, r, c)->setText(grid.cell(r, c));
     Grid1_->setUpdatesEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "info/ui/frmHTMLInfo.h"
 
+#include "common/ui/Grids.h"
 #include "common/ui/Twips.h"
 #include "info/ui/GridWindowStyle.h"
 #include "info/ui/NewsBrowser.h"
@@ -48,11 +49,11 @@ QString frmHTMLInfo::setText(const QString& strHTML, const QString& strCaption)
     Grid1->clearContents();
     Grid1->setColumnCount(2);
     Grid1->setRowCount(static_cast<int>(news_.rows.size()) + 1);
-    gridCell(*Grid1, 0, 0)->setText(QStringLiteral("Time"));
-    gridCell(*Grid1, 0, 1)->setText(QStringLiteral("Headline"));
+    cellItem(*Grid1, 0, 0)->setText(QStringLiteral("Time"));
+    cellItem(*Grid1, 0, 1)->setText(QStringLiteral("Headline"));
     for (std::size_t i = 0; i < news_.rows.size(); ++i) {
-        gridCell(*Grid1, static_cast<int>(i) + 1, 0)->setText(news_.rows[i].time);
-        gridCell(*Grid1, static_cast<int>(i) + 1, 1)->setText(news_.rows[i].headline);
+        cellItem(*Grid1, static_cast<int>(i) + 1, 0)->setText(news_.rows[i].time);
+        cellItem(*Grid1, static_cast<int>(i) + 1, 1)->setText(news_.rows[i].headline);
     }
     markFixedCells(*Grid1, 1, 0);
     fitGridColumn(Grid1->font(), *Grid1, 0);

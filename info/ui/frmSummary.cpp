@@ -2,6 +2,7 @@
 #include "info/ui/frmSummary.h"
 
 #include "common/ui/GridClipboard.h"
+#include "common/ui/Grids.h"
 #include "common/ui/Twips.h"
 #include "info/summary/SummaryGrid.h"
 #include "info/ui/GridWindowStyle.h"
@@ -51,7 +52,7 @@ void frmSummary::showSummary(const SummaryGrid& summary)
             const GridCell& cell = summary.at(r, c);
             if (cell.text.isEmpty() && !cell.background)
                 continue;
-            QTableWidgetItem* item = gridCell(*Grid1_, r, c);
+            QTableWidgetItem* item = cellItem(*Grid1_, r, c);
             item->setText(cell.text);
             if (cell.background)
                 item->setBackground(QColor(cell.background->r, cell.background->g, cell.background->b));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "messaging/ui/MessagingControls.h"
 
+#include "common/ui/Grids.h"
 #include "info/ui/GridWindowStyle.h"
 #include "info/ui/WindowFitting.h"
 #include "trading/state/LabelText.h"
@@ -89,10 +90,10 @@ void showTextRows(QTableWidget& grid, const QStringList& titles, const std::vect
     grid.setColumnCount(static_cast<int>(titles.size()));
     grid.setRowCount(static_cast<int>(rows.size()) + 1);
     for (int c = 0; c < titles.size(); ++c)
-        gridCell(grid, 0, c)->setText(titles[c]);
+        cellItem(grid, 0, c)->setText(titles[c]);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < titles.size() && c < rows[r].size(); ++c)
-            gridCell(grid, static_cast<int>(r) + 1, c)->setText(rows[r][c]);
+            cellItem(grid, static_cast<int>(r) + 1, c)->setText(rows[r][c]);
     markFixedCells(grid, 1, 0);
     for (int c = 0; c < titles.size(); ++c)
         fitGridColumn(grid.font(), grid, c);

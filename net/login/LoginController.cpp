@@ -29,7 +29,6 @@ namespace {
 const QString version = QStringLiteral("v8.5");
 constexpr qint64 maxIpFileBytes = 1024 * 1024;
 constexpr qint64 maxDemoListBytes = 1024 * 1024;
-constexpr int pathFileAccessError = 75;
 
 }  // namespace
 
@@ -94,14 +93,14 @@ void LoginController::Form_Load()
 
 void LoginController::cmdConnect_Click()
 {
-    if (const auto refusal = checkTradingName(form_.tradingName)) {
-        prompter_.tell(refusal->text, refusal->icon);
+    if (const Check name = checkTradingName(form_.tradingName); !name) {
+        prompter_.tell(name.refusal());
         return;
     }
     if (connection_.isConnected() || attempt_.running())
         return;
-    if (const auto refusal = checkReservedName(form_.tradingName)) {
-        prompter_.tell(refusal->text, refusal->icon);
+    if (const Check name = checkReservedName(form_.tradingName); !name) {
+        prompter_.tell(name.refusal());
         return;
     }
     form_.tradingName = form_.tradingName.trimmed();
@@ -262,7 +261,7 @@ void LoginController::readIPFile(bool clickFLAG)
     if (!file.open(QIODevice::ReadOnly)) {
         if (clickFLAG)
             reporter_.reportError(
-                AppError(pathFileAccessError, QStringLiteral("Path/File access error: ") + file.fileName()));
+                AppError(AppError::PathFileAccess, QStringLiteral("Path/File access error: ") + file.fileName()));
         return;
     }
     ipList_ = parseIpFile(QString::fromLocal8Bit(file.read(maxIpFileBytes)));

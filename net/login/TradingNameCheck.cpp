@@ -27,28 +27,27 @@ bool containsAny(const QString& name, const char* characters)
 
 }  // namespace
 
-std::optional<NameRefusal> checkTradingName(const QString& name)
+Check checkTradingName(const QString& name)
 {
     if (name.isEmpty())
-        return NameRefusal{QStringLiteral("Please enter a trading name"), PromptIcon::None};
+        return Refusal{QStringLiteral("Please enter a trading name"), PromptIcon::None};
     for (const auto& rule : characterRules)
         if (containsAny(name, rule.characters))
-            return NameRefusal{QLatin1String(rule.text), PromptIcon::Critical};
+            return Refusal{QLatin1String(rule.text), PromptIcon::Critical};
     if (name.compare(QLatin1String("orbmarket"), Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("market"), Qt::CaseInsensitive) == 0)
-        return NameRefusal{QStringLiteral("The trading name cannot contain be market or orbmarket"),
-                           PromptIcon::Critical};
-    return std::nullopt;
+        return Refusal{QStringLiteral("The trading name cannot contain be market or orbmarket"), PromptIcon::Critical};
+    return {};
 }
 
-std::optional<NameRefusal> checkReservedName(const QString& name)
+Check checkReservedName(const QString& name)
 {
     if (name.compare(QLatin1String("razidi"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    return NameRefusal{QStringLiteral("Razidi is a reserved word, you cannot use Razidi as your trading "
-                                      "name.  Please enter either your assigned trading name or your "
-                                      "email address as your trading name."),
-                       PromptIcon::Information};
+        return {};
+    return Refusal{QStringLiteral("Razidi is a reserved word, you cannot use Razidi as your trading "
+                                  "name.  Please enter either your assigned trading name or your "
+                                  "email address as your trading name."),
+                   PromptIcon::Information};
 }
 
 }  // namespace orb

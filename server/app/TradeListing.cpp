@@ -51,7 +51,7 @@ int printTrades(const std::string& journalPath, std::int64_t session, std::FILE*
             };
             std::fprintf(out, "%lld,%lld,%s,%s,%s,%lld,%s,%s,%s\n", static_cast<long long>(session),
                          static_cast<long long>(t.sequence), localTime(t.atMs).c_str(),
-                         csvField(t.securityName).c_str(), engine::formatPrice(t.price).c_str(),
+                         csvField(t.securityName).c_str(), engine::moneyText(t.price).c_str(),
                          static_cast<long long>(t.quantity), name(t.buyerName, t.buyer).c_str(),
                          name(t.sellerName, t.seller).c_str(),
                          std::string(journal::aggressorName(t.aggressor)).c_str());

@@ -10,7 +10,7 @@ namespace {
 
 // Cash and unit amounts the server may set or add: a billion currency
 // units, far inside 64 bits even after a hundredfold margin leverage.
-constexpr Money kMaxCash = 1'000'000'000 * kPriceScale;
+constexpr Money kMaxCash = 1'000'000'000 * kMoneyScale;
 constexpr Money kMaxBalance = 100 * kMaxCash;
 constexpr Qty kMaxUnits = 1'000'000'000'000;
 

@@ -37,7 +37,7 @@ std::string refusalText(const Event& e)
     case Refusal::NoSuchSecurity: return "This security does not exist";
     case Refusal::PriceNotNumber: return "The price is not a number";
     case Refusal::PriceNotPositive: return "The price must be greater than zero";
-    case Refusal::PriceTooHigh: return "The maximum price you can enter is " + formatPrice(e.limit);
+    case Refusal::PriceTooHigh: return "The maximum price you can enter is " + moneyText(e.limit);
     case Refusal::QuantityNotNumber: return "The quantity is not a number";
     case Refusal::QuantityNotPositive: return "The quantity must be greater than zero";
     case Refusal::QuantityNotWhole: return "The quantity must be a whole number";

@@ -29,7 +29,7 @@ struct OptionTerms {
 struct SecuritySpec {
     std::string name;
     Qty maxQuantity = 25000;
-    Price maxPrice = 25000 * kPriceScale;
+    Price maxPrice = 25000 * kMoneyScale;
     std::optional<Price> cashoutPrice;
     std::optional<SecurityNo> transferTarget;
     std::optional<MarginTerms> margin;
@@ -46,6 +46,6 @@ struct MarketConfig {
 // Largest quantity and price a case may allow: their product must stay far
 // inside a 64-bit money amount.
 inline constexpr Qty kMaxCaseQuantity = 10'000'000;
-inline constexpr Price kMaxCasePrice = 1'000'000 * kPriceScale;
+inline constexpr Price kMaxCasePrice = 1'000'000 * kMoneyScale;
 
 }  // namespace orb::engine

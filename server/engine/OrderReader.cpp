@@ -57,7 +57,7 @@ std::optional<ReadOrder> readOrderMessage(const Engine& engine, TraderId trader,
             read.problem = Refusal::PriceNotNumber;
             return read;
         }
-        read.command.price = static_cast<Price>(std::llround(std::clamp(*price * kPriceScale, -1.0, kPriceCeiling)));
+        read.command.price = static_cast<Price>(std::llround(std::clamp(*price * kMoneyScale, -1.0, kPriceCeiling)));
     }
     const auto quantity = readNumber(items, hasPrice ? 3 : 2);
     if (!quantity)

@@ -25,7 +25,7 @@ struct RobotSpec {
 struct RobotMarket {
     Price lowest = 1;
     Price highest = 0;
-    Price tick = kPriceScale / 100;
+    Price tick = kMoneyScale / 100;
 };
 
 // Generates the robots' orders, seeded so a run can be repeated. The server

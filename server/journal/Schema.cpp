@@ -3,7 +3,7 @@
 
 namespace orb::journal {
 
-static_assert(engine::kPriceScale == 100000, "trade_view turns prices into currency units");
+static_assert(engine::kMoneyScale == 100000, "trade_view turns prices into currency units");
 
 void createSchema(Database& db)
 {

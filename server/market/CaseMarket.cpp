@@ -7,7 +7,6 @@ namespace orb::market {
 
 engine::MarketConfig marketConfig(const CaseDefinition& definition)
 {
-    static_assert(engine::kPriceScale == kMoneyScale, "the engine and the case count money alike");
     engine::MarketConfig config;
     for (const CaseSecurity& security : definition.securities) {
         engine::SecuritySpec spec;

@@ -1,34 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include "server/engine/Money.h"
 
+// The market counts money as the engine does: one fixed-point type, defined
+// once in the engine.
 namespace orb::market {
 
-// Cash, prices and values are fixed point with five decimals, the finest a
-// price carries on the wire ("######0.#####"), so every sum is exact.
-using Money = std::int64_t;
-using Qty = std::int64_t;
-
-inline constexpr Money kMoneyScale = 100000;
-
-// The nearest amount, or nothing when value is not finite or its size
-// reaches limit (in whole currency units).
-std::optional<Money> toMoney(double value, double limit) noexcept;
-
-double toDouble(Money amount) noexcept;
-
-// Saturating arithmetic: a case's bounds keep real amounts far inside the
-// range, but trading may one day move holdings past what a case sets.
-Money addMoney(Money a, Money b) noexcept;
-Money unitsValue(Qty units, Money pricePerUnit) noexcept;
-// amount × factor rounded to the nearest fifth decimal (interest).
-Money scaleMoney(Money amount, double factor) noexcept;
-
-// At least one integer digit, up to five decimals, no trailing zeros:
-// "10", "10.5", "0.00001", "-3.25".
-std::string moneyText(Money amount);
+using engine::addMoney;
+using engine::kMoneyScale;
+using engine::Money;
+using engine::moneyText;
+using engine::Qty;
+using engine::scaleMoney;
+using engine::toDouble;
+using engine::toMoney;
+using engine::unitsValue;
 
 }  // namespace orb::market

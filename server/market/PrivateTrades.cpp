@@ -39,11 +39,11 @@ PrivateTrades::ReadTerms PrivateTrades::readTerms(ItemSpan items) const
         read.problem = "The price must be a number greater than zero";
         return read;
     }
-    if (*price * engine::kPriceScale > static_cast<double>(spec.maxPrice)) {
-        read.problem = "The maximum price is " + engine::formatPrice(spec.maxPrice);
+    if (*price * engine::kMoneyScale > static_cast<double>(spec.maxPrice)) {
+        read.problem = "The maximum price is " + engine::moneyText(spec.maxPrice);
         return read;
     }
-    read.terms.price = std::llround(*price * engine::kPriceScale);
+    read.terms.price = std::llround(*price * engine::kMoneyScale);
     const auto quantity = itemNumber(itemAt(items, 2));
     if (!quantity || !whole(*quantity) || *quantity == 0) {
         read.problem = "The quantity must be a whole number of units";
@@ -120,7 +120,7 @@ std::string PrivateTrades::describe(const Proposal& proposal) const
     const Terms& t = proposal.terms;
     const bool proposerBuys = t.quantity > 0;
     return "the private trade of " + std::to_string(std::abs(t.quantity)) + " units of "
-        + case_.securities[t.security - 1].name + " at " + engine::formatPrice(t.price) + ", trader "
+        + case_.securities[t.security - 1].name + " at " + engine::moneyText(t.price) + ", trader "
         + std::to_string(proposerBuys ? proposal.counterparty : proposal.proposer) + " selling to trader "
         + std::to_string(proposerBuys ? proposal.proposer : proposal.counterparty);
 }

@@ -8,7 +8,7 @@
 namespace orb::market {
 namespace {
 
-constexpr engine::Price kTick = engine::kPriceScale / 100;
+constexpr engine::Price kTick = engine::kMoneyScale / 100;
 
 // SplitMix64: one well-mixed 64-bit number per stream number.
 std::uint64_t mix(std::uint64_t x)

@@ -2,12 +2,12 @@
 // The chart data and its rules, without any window: what the add
 // operations store, the y range of each plot, the thinned line and the
 // book level colours.
-#include "charts/BookLevels.h"
 #include "charts/ChartScale.h"
 #include "charts/PixelThinning.h"
 #include "charts/PriceSeries.h"
 #include "common/numeric/NumberFormat.h"
 #include "common/numeric/classLocale.h"
+#include "trading/selection/BookView.h"
 
 #include <QTest>
 
@@ -261,29 +261,37 @@ private Q_SLOTS:
         QCOMPARE(formatFixed(value, 2, separator.front()), twoDecimals);
     }
 
-    void bookLevelColours_data()
+    // The chart windows' books: texts as received, rows numbered by price
+    // level (the one level routine of every book grid), own rows by name.
+    void receivedBookLevels_data()
     {
         QTest::addColumn<QStringList>("prices");
-        QTest::addColumn<int>("tableSize");
-        QTest::addColumn<QList<int>>("levels");  // 1-based entries of the table
-        QTest::newRow("repeated prices share a colour")
-            << QStringList{"10", "10", "9.5", "9", "9"} << 8 << QList<int>{1, 1, 2, 3, 3};
-        QTest::newRow("the last colour is kept") << QStringList{"3", "2", "1", "1"} << 2 << QList<int>{1, 2, 2, 2};
-        QTest::newRow("an empty book") << QStringList{} << 8 << QList<int>{};
+        QTest::addColumn<QList<int>>("levels");
+        QTest::newRow("repeated prices share a level")
+            << QStringList{"10", "10", "9.5", "9", "9"} << QList<int>{1, 1, 2, 3, 3};
+        QTest::newRow("the last level is kept") << QStringList{"10", "9", "8", "7", "6", "5", "4", "3", "2", "2", "1"}
+                                                << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8};
+        QTest::newRow("an empty book") << QStringList{} << QList<int>{};
     }
-    void bookLevelColours()
+    void receivedBookLevels()
     {
         QFETCH(QStringList, prices);
-        QFETCH(int, tableSize);
         QFETCH(QList<int>, levels);
         std::vector<BookLevel> book;
-        for (const QString& p : prices)
-            book.push_back({p, "5", "x"});
-        const std::span<const Rgb> table(bookColours.data(), static_cast<std::size_t>(tableSize));
-        const auto colours = orb::bookLevelColours(book, classLocale(QLocale::c()), table);
-        QCOMPARE(colours.size(), static_cast<std::size_t>(levels.size()));
-        for (qsizetype r = 0; r < levels.size(); ++r)
-            QCOMPARE(colours[static_cast<std::size_t>(r)], bookColours[static_cast<std::size_t>(levels[r] - 1)]);
+        for (qsizetype k = 0; k < prices.size(); ++k)
+            book.push_back({prices[k], "5", k % 2 ? "me" : "x"});
+        BookView view = BookView::bidGrid();
+        showReceivedBook(view, book, classLocale(QLocale::c()));
+        QCOMPARE(view.rows.size(), static_cast<std::size_t>(levels.size()));
+        std::vector<std::size_t> mine;
+        for (qsizetype r = 0; r < levels.size(); ++r) {
+            const BookView::Row& row = view.rows[static_cast<std::size_t>(r)];
+            QCOMPARE(row.priceLevel, levels[r]);
+            QCOMPARE(row.cells, (std::array<QString, 3>{prices[r], "5", r % 2 ? "me" : "x"}));
+            if (r % 2)
+                mine.push_back(static_cast<std::size_t>(r));
+        }
+        QCOMPARE(ownRows(view, "me"), mine);
     }
 };
 

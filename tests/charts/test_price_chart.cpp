@@ -9,6 +9,9 @@
 #include "charts/ui/frmMktValue.h"
 #include "charts/ui/frmRazidiGraph.h"
 #include "common/numeric/classLocale.h"
+#include "common/ui/Twips.h"
+#include "trading/selection/BookColours.h"
+#include "trading/selection/BookView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,10 +45,17 @@ struct ChartFixture {
     QTableWidget* grid(const QString& name) const { return graph.findChild<QTableWidget*>(name); }
     PriceChartView* plot() const { return graph.findChild<PriceChartView*>(QStringLiteral("pbox")); }
     void trigger(const QString& name) const { graph.findChild<QAction*>(name)->trigger(); }
+    // A side of the book as received, through the one book model.
+    void showBids(const std::vector<BookLevel>& levels)
+    {
+        showReceivedBook(bids, levels, pointLocale);
+        graph.showBook(frmRazidiGraph::BookSide::Bid, bids);
+    }
 
     PriceSeries series;
     frmRazidiGraph graph{fixedSeries(series), tradingName, pointLocale};
     PriceChartView main{chartColours::mainBackground};
+    BookView bids = BookView::bidGrid();
 };
 
 QColor pixel(const QImage& image, double x, double y)
@@ -230,12 +240,12 @@ private Q_SLOTS:
                                              {"9.5", "1", "carol"},
                                              {"9", "2", tradingName},
                                              {"9", "4", "dave"}};
-        f.graph.showBook(frmRazidiGraph::BookSide::Bid, bids);
+        f.showBids(bids);
         QTableWidget* book = f.grid(QStringLiteral("grdBid"));
         QCOMPARE(book->rowCount(), 5);
-        const QList<int> levels = {0, 0, 1, 2, 2};
+        const QList<int> levels = {1, 1, 2, 3, 3};
         for (int r = 0; r < 5; ++r) {
-            const Rgb c = bookColours[static_cast<std::size_t>(levels[r])];
+            const Rgb c = levelColour(levels[r]);
             QCOMPARE(book->item(r, 2)->background().color(), QColor(c.r, c.g, c.b));
         }
         QTableWidget* mine = f.grid(QStringLiteral("grdMyBid"));
@@ -251,9 +261,45 @@ private Q_SLOTS:
         QVERIFY(!mine->isVisible());
         QVERIFY(book->isVisible());
 
-        f.graph.showBook(frmRazidiGraph::BookSide::Bid, {});
+        f.showBids({});
         QCOMPARE(book->rowCount(), 0);
         QCOMPARE(mine->rowCount(), 0);
+    }
+
+    // Five-digit prices and long trader names: every column of both books,
+    // trader IDs included, shows its whole text, headers too, inside the
+    // grid, and the figures beside the grids move out of their way.
+    void everyBookColumnShowsItsWholeText()
+    {
+        ChartFixture f;
+        f.graph.resize(twips(10000), twips(7200));  // as the window opens
+        f.graph.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.graph));
+        f.showBids({{"12345.25", "25000", "christopher_columbus"}, {"12345.125", "100", tradingName}});
+        for (const QString name : {"grdBid", "grdMyBid"}) {
+            QTableWidget* grid = f.grid(name);
+            grid->setVisible(true);
+            const QFontMetrics metrics(grid->font());
+            const int viewport = grid->viewport()->width();
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const int right = grid->columnViewportPosition(c) + grid->columnWidth(c);
+                QVERIFY2(
+                    grid->columnViewportPosition(c) >= 0 && right <= viewport,
+                    qPrintable(
+                        QStringLiteral("%1 column %2 ends at %3 of %4").arg(name).arg(c).arg(right).arg(viewport)));
+                QStringList texts{grid->horizontalHeaderItem(c)->text()};
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    texts << grid->item(r, c)->text();
+                for (const QString& text : texts)
+                    QVERIFY2(metrics.horizontalAdvance(text) < grid->columnWidth(c),
+                             qPrintable(
+                                 QStringLiteral("%1: \"%2\" in %3 pixels").arg(name, text).arg(grid->columnWidth(c))));
+            }
+        }
+        QVERIFY(f.grid(QStringLiteral("grdBid"))->geometry().right() < f.grid(QStringLiteral("grdAsk"))->x());
+        QVERIFY(f.grid(QStringLiteral("grdAsk"))->geometry().right() < f.label(QStringLiteral("lblBuyVWAP"))->x());
+        if (qEnvironmentVariableIsSet("ORB_SHOT"))
+            f.graph.grab().save(qEnvironmentVariable("ORB_SHOT"));
     }
 
     void plotGrowsWithTheWindow()
@@ -264,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return f.graph.width() == 1200; }));
         const QWidget* inner = f.graph.centralWidget();
         // 100 twips from the right edge, within a pixel of rounding.
-        QVERIFY(std::abs(f.plot()->x() + f.plot()->width() - (inner->width() * 15 - 100) / 15) <= 1);
+        QVERIFY(std::abs(f.plot()->x() + f.plot()->width() - twips(pixelsToTwips(inner->width()) - 100)) <= 1);
         QVERIFY(f.grid(QStringLiteral("grdBid"))->geometry().bottom() <= inner->height());
         QVERIFY(f.text1(3)->geometry().right() <= f.plot()->geometry().right() + 1);
     }
@@ -300,8 +346,11 @@ private Q_SLOTS:
         QVERIFY(forms.form(3) == nullptr);
         QVERIFY(forms.existing(1) == nullptr);
         records[1].addBid(10, 1);
+        // A redraw draws the windows there are; it makes none.
         forms.reDrawRazidis(2, 2);
-        QVERIFY(forms.existing(1) && forms.existing(2));
+        QVERIFY(forms.existing(2) == nullptr);
+        QVERIFY(forms.form(1) && forms.form(2));
+        forms.reDrawRazidis(2, 2);
         QCOMPARE(main.series(), &records[1]);
         QCOMPARE(main.frame().range, (YRange{9.5f, 10.75f}));
 

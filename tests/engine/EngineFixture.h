@@ -12,7 +12,7 @@ namespace orb::engine::test {
 
 inline Price px(double value)
 {
-    return toPrice(value);
+    return toMoney(value, 1e12).value();
 }
 
 inline Command order(CommandKind kind, TraderId trader, SecurityNo security, double price, Qty quantity)
@@ -85,7 +85,7 @@ namespace orb::engine {
 
 inline void PrintTo(const BookRow& r, std::ostream* os)
 {
-    *os << formatPrice(r.price) << "x" << r.quantity << " t" << r.trader << " mark " << r.mark;
+    *os << moneyText(r.price) << "x" << r.quantity << " t" << r.trader << " mark " << r.mark;
 }
 
 }  // namespace orb::engine

@@ -34,7 +34,7 @@ TEST(ZeroIntelligence, QuotesInsideValuesAndCostsUntilEveryUnitIsTraded)
                 const auto& position = m.engine.position(c.trader, 1);
                 const Price limit = spec.unitLimits[static_cast<std::size_t>(spec.buyer ? position.boughtQuantity
                                                                                         : position.soldQuantity)];
-                EXPECT_TRUE(spec.buyer ? c.price <= limit : c.price >= limit) << formatPrice(c.price);
+                EXPECT_TRUE(spec.buyer ? c.price <= limit : c.price >= limit) << moneyText(c.price);
                 EXPECT_EQ(c.price % px(0.01), 0);
             }
             m.ok(c);

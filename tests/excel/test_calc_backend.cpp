@@ -39,7 +39,7 @@ private Q_SLOTS:
     {
         QVERIFY2(calc_.start(), qPrintable(calc_.errorString()));
         auto app = connectCalc(QStringLiteral("127.0.0.1"), calc_.port(), true);
-        QVERIFY2(app, qPrintable(app.refusal()));
+        QVERIFY2(app, qPrintable(app.refusal().text));
         app_ = std::move(app).value();
     }
 
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(again.value()->name(), book->name());
 
         const auto market = book->addSheet(QStringLiteral("Market Data"));
-        QVERIFY2(market, qPrintable(market.refusal()));
+        QVERIFY2(market, qPrintable(market.refusal().text));
         CellBlock block(2, 3);
         block.at(0, 0) = QStringLiteral("Security");
         block.at(0, 1) = 10.5;
@@ -81,7 +81,8 @@ private Q_SLOTS:
         QCOMPARE(peer({"rename", book->name(), "Market Data", "Renamed"}), QString());
         const auto refused = market.value()->write(where, block);
         QVERIFY(!refused);
-        QVERIFY2(refused.refusal().contains(QStringLiteral("no longer exists")), qPrintable(refused.refusal()));
+        QVERIFY2(refused.refusal().text.contains(QStringLiteral("no longer exists")),
+                 qPrintable(refused.refusal().text));
     }
 
     void aWatchHearsAnotherProgramTypingInItsRangeOnly()
@@ -128,18 +129,18 @@ private Q_SLOTS:
         test::CalcProcess doomed;
         QVERIFY2(doomed.start(), qPrintable(doomed.errorString()));
         auto app = connectCalc(QStringLiteral("127.0.0.1"), doomed.port(), true);
-        QVERIFY2(app, qPrintable(app.refusal()));
+        QVERIFY2(app, qPrintable(app.refusal().text));
         const auto book = app.value()->addWorkbook();
         QVERIFY(book);
         const auto sheet = book.value()->sheet(book.value()->sheetNames().value().first()).value();
         doomed.kill();
         const auto written = sheet->write(SheetRange::cell(1, 1), CellBlock(1, 1));
         QVERIFY(!written);
-        QVERIFY2(!written.refusal().isEmpty(), "a refusal says why");
+        QVERIFY2(!written.refusal().text.isEmpty(), "a refusal says why");
         QVERIFY(!app.value()->workbooks());
         const auto again = connectCalc(QStringLiteral("127.0.0.1"), doomed.port(), true);
         QVERIFY(!again);
-        QCOMPARE(again.refusal(), QStringLiteral("No Calc is listening at 127.0.0.1:%1").arg(doomed.port()));
+        QCOMPARE(again.refusal().text, QStringLiteral("No Calc is listening at 127.0.0.1:%1").arg(doomed.port()));
     }
 };
 

@@ -305,7 +305,7 @@ private Q_SLOTS:
         f.link.findWorkbooks([&](auto answer) { found = answer; });
         QTRY_VERIFY(found.has_value());
         QCOMPARE(started, 1);
-        QVERIFY2(*found, qPrintable(found->refusal()));
+        QVERIFY2(*found, qPrintable(found->refusal().text));
         QCOMPARE(found->value().label, QStringLiteral("Calc at 127.0.0.1:2002"));
     }
 

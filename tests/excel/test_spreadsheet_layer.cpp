@@ -87,7 +87,7 @@ TEST_F(Linked, ABlockWrittenReadsBackInOneCall)
 
     const auto wrongSize = market->write(SheetRange{1, 2, 2, 2}, block);
     EXPECT_FALSE(wrongSize);
-    EXPECT_FALSE(wrongSize.refusal().isEmpty());
+    EXPECT_FALSE(wrongSize.refusal().text.isEmpty());
     EXPECT_EQ(app.blockWrites(), 1);
 }
 
@@ -157,7 +157,7 @@ TEST_F(Linked, HandlesAreRefusedOnceWhatTheyNameIsGone)
         c.act(fresh, b->name());
         const auto written = s->write(SheetRange::cell(1, 1), CellBlock(1, 1));
         EXPECT_FALSE(written) << c.what;
-        EXPECT_FALSE(written.refusal().isEmpty()) << c.what;
+        EXPECT_FALSE(written.refusal().text.isEmpty()) << c.what;
         EXPECT_FALSE(s->read(SheetRange::cell(1, 1))) << c.what;
         EXPECT_FALSE(s->watch(SheetRange::cell(1, 1), [](const SheetRange&) {})) << c.what;
     }

@@ -117,12 +117,12 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(PromptIcon, icon);
-        auto refusal = checkTradingName(name);
-        if (!refusal)
-            refusal = checkReservedName(name);
-        QCOMPARE(refusal ? refusal->text : QString(), text);
-        if (refusal)
-            QCOMPARE(refusal->icon, icon);
+        Check check = checkTradingName(name);
+        if (check)
+            check = checkReservedName(name);
+        QCOMPARE(check ? QString() : check.refusal().text, text);
+        if (!check)
+            QCOMPARE(check.refusal().icon, icon);
     }
 
     void aBadPortPutsTheDefaultBack_data()

@@ -174,11 +174,11 @@ private Q_SLOTS:
         OrderEntry orders(c.state(), c.session.connection(), c.prompter, classLocale(QLocale::c()));
         c.state().window.panel.txtPrice = QStringLiteral("10");
         c.state().window.panel.txtQty = QStringLiteral("1");
-        QCOMPARE(orders.submitQuote(true, "bid"), QStringLiteral("Please click on a security name"));
-        QCOMPARE(orders.submitOrder(true, "buy"),
+        QCOMPARE(orders.submitQuote(true, "bid").refusal().text, QStringLiteral("Please click on a security name"));
+        QCOMPARE(orders.submitOrder(true, "buy").refusal().text,
                  QStringLiteral("Please click on a security name before submitting an order"));
         QVERIFY(c.prompter.asked().empty());
-        orders.submitQuote(false, "bid");
+        orders.placeQuote("bid");
         QCOMPARE(c.prompter.texts(), QStringList{"Please click on a security name"});
         QCOMPARE(peer.take(), QStringList());
     }
@@ -190,9 +190,9 @@ private Q_SLOTS:
         OrderEntry orders(d.c.state(), d.c.session.connection(), d.c.prompter, locale);
         d.c.state().window.panel.txtPrice = QStringLiteral("9");
         d.c.state().window.panel.txtQty = QStringLiteral("2");
-        QCOMPARE(orders.submitQuote(true, "bid"), QString());
+        QVERIFY(orders.submitQuote(true, "bid").ok());
         d.c.state().window.panel.txtQty = QStringLiteral("0");
-        QCOMPARE(orders.submitOrder(true, "sell"), QStringLiteral("Please enter a valid quantity"));
+        QCOMPARE(orders.submitOrder(true, "sell").refusal().text, QStringLiteral("Please enter a valid quantity"));
         QVERIFY(d.c.prompter.asked().empty());
         QCOMPARE(d.peer.take(), QStringList{"bid#^1#^9#^2#True"});
     }

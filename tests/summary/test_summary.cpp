@@ -287,7 +287,7 @@ private Q_SLOTS:
 
         window.findChild<QAction*>(QStringLiteral("mnuColWidth"))->trigger();
         const int widest = QFontMetrics(window.font()).horizontalAdvance("1234567");
-        QCOMPARE(grid.columnWidth(1), static_cast<int>(std::lround(widest * 15 * 1.2) / 15));
+        QCOMPARE(grid.columnWidth(1), twips(static_cast<int>(std::lround(pixelsToTwips(widest) * 1.2))));
     }
 
     void windowFittingSpringsBackToTheMinimum()

@@ -120,6 +120,10 @@ private Q_SLOTS:
         open(c);
         c.feed({"bid#2#^10'5%^10%^10#^5%^3%^1#me%bob%cat", "ask#2#^11#^4#dan", "buyvwap#2#^10'2", "mktmak#3#101",
                 "bid#3#^10%^9'5#^5%^3#mm%me#%101%x"});
+        // Windows are made when first wanted, and then show all that arrived before.
+        QVERIFY(!chartWindow(c, 2));
+        c.session.showChartWindow(2);
+        c.session.showChartWindow(3);
         auto* bids = chartControl<QTableWidget>(c, 2, "grdBid");
         QVERIFY(bids);
         QCOMPARE(bids->rowCount(), 3);
@@ -164,9 +168,10 @@ private Q_SLOTS:
         const QColor untouched = c.control<QLabel>(QStringLiteral("lblUnit_1"))->palette().color(QPalette::Window);
         QCOMPARE(untouched, QColor(255, 255, 255));
 
+        // Made now, the window shows the call that arrived before it.
+        c.session.showChartWindow(2);
         frmRazidiGraph* graph = chartWindow(c, 2);
         QVERIFY(graph);
-        graph->show();
         QVERIFY(QTest::qWaitForWindowExposed(graph));
         auto* called = chartControl<QLabel>(c, 2, "lblMarginCalled");
         QVERIFY(called);

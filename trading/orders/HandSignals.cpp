@@ -62,7 +62,7 @@ void OrderEntry::hitBest(const Signal& signal, int i)
     }
     p.txtPrice.clear();
     fillEmptyQuantity();
-    submitOrder(false, QString::fromLatin1(signal.header));
+    showRefusal(submitOrder(false, QString::fromLatin1(signal.header)));
     p.txtPrice = typedPrice;
 }
 
@@ -83,7 +83,7 @@ void OrderEntry::hitOnMargin(const Signal& signal, int i)
     }
     p.txtPrice.clear();
     fillEmptyQuantity();
-    submitOrder(false, QString::fromLatin1(signal.header));
+    showRefusal(submitOrder(false, QString::fromLatin1(signal.header)));
 }
 
 void OrderEntry::stepBySignal(const Side& side, int i, bool rightButton)

@@ -18,6 +18,12 @@ QString flagText(bool silent)
     return silent ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// Order refusals are plain notes, without an icon.
+Refusal refused(const QString& text)
+{
+    return {text, PromptIcon::None};
+}
+
 bool buying(const QString& header)
 {
     return header == QLatin1String("buy") || header == QLatin1String("marginbuy");
@@ -33,12 +39,10 @@ OrderEntry::OrderEntry(ClientState& state, MarketConnection& connection, Prompte
 {
 }
 
-QString OrderEntry::refuse(bool silent, const QString& text)
+void OrderEntry::showRefusal(const Check& sent)
 {
-    if (silent)
-        return text;
-    prompter_.tell(text);
-    return {};
+    if (!sent)
+        prompter_.tell(sent.refusal());
 }
 
 WindowState& OrderEntry::window()
@@ -59,49 +63,46 @@ void OrderEntry::fillEmptyQuantity()
         w.panel.txtQty = priceFormat(w.qtyStep, locale_);
 }
 
-QString OrderEntry::submitQuote(bool silent, const QString& header)
+Check OrderEntry::submitQuote(bool silent, const QString& header)
 {
     WindowState& w = window();
     const Security* sec = selected();
     if (!sec)
-        return refuse(silent, QStringLiteral("Please click on a security name"));
+        return refused(QStringLiteral("Please click on a security name"));
     const float price = safeSingle(w.panel.txtPrice, locale_);
     if (price > maxPrice)
-        return refuse(silent, QStringLiteral("The maximum price you can enter is ") + priceFormat(maxPrice, locale_));
+        return refused(QStringLiteral("The maximum price you can enter is ") + priceFormat(maxPrice, locale_));
     const float quantity = safeSingle(w.panel.txtQty, locale_);
     if (quantity > sec->maxQty)
-        return refuse(silent,
-                      QStringLiteral("The maximum quantity you can enter is ") + priceFormat(sec->maxQty, locale_));
+        return refused(QStringLiteral("The maximum quantity you can enter is ") + priceFormat(sec->maxQty, locale_));
     if (!(quantity > 0 && price > 0))
-        return refuse(silent, QStringLiteral("Please enter a valid quote and quantity"));
+        return refused(QStringLiteral("Please enter a valid quote and quantity"));
     connection_.sendRazidiMessage(header, w.lblQtyOfTag, priceFormat(price, locale_), priceFormat(quantity, locale_),
                                   flagText(silent));
     countOrder();
     return {};
 }
 
-QString OrderEntry::submitOrder(bool silent, const QString& header)
+Check OrderEntry::submitOrder(bool silent, const QString& header)
 {
     WindowState& w = window();
     const Security* sec = selected();
     if (!sec)
-        return refuse(silent, QStringLiteral("Please click on a security name before submitting an order"));
+        return refused(QStringLiteral("Please click on a security name before submitting an order"));
     fillEmptyQuantity();
     const float quantity = safeSingle(w.panel.txtQty, locale_);
     if (quantity <= 0)
-        return refuse(silent, QStringLiteral("Please enter a valid quantity"));
+        return refused(QStringLiteral("Please enter a valid quantity"));
     if (quantity > sec->maxQty)
-        return refuse(silent,
-                      QStringLiteral("The maximum quantity you can transact at one time is ")
-                          + priceFormat(sec->maxQty, locale_));
+        return refused(QStringLiteral("The maximum quantity you can transact at one time is ")
+                       + priceFormat(sec->maxQty, locale_));
     float price = safeSingle(w.panel.txtPrice, locale_);
     if (price == 0) {
         // A market order takes the best price of the other side.
         const bool buy = buying(header);
         const auto& book = buy ? sec->record.askBook : sec->record.bidBook;
         if (book.empty())
-            return refuse(silent,
-                          buy ? QStringLiteral("There is no valid ask") : QStringLiteral("There is no valid bid"));
+            return refused(buy ? QStringLiteral("There is no valid ask") : QStringLiteral("There is no valid bid"));
         price = safeSingle(book.front().price, locale_);
     }
     connection_.sendRazidiMessage(header, w.lblQtyOfTag, priceFormat(price, locale_), priceFormat(quantity, locale_),
@@ -121,13 +122,13 @@ void OrderEntry::countOrder()
 
 void OrderEntry::placeQuote(const QString& header)
 {
-    submitQuote(false, header);
+    showRefusal(submitQuote(false, header));
     emptyBoxesUnderManualEntry();
 }
 
 void OrderEntry::placeOrder(const QString& header)
 {
-    submitOrder(false, header);
+    showRefusal(submitOrder(false, header));
     emptyBoxesUnderManualEntry();
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "common/Prompt.h"
+#include "common/Result.h"
 #include "trading/orders/PrivateTradeSetup.h"
 #include "trading/selection/SelectedBook.h"
 #include "trading/state/SecurityRecord.h"
@@ -34,13 +34,13 @@ class OrderEntry final {
 public:
     OrderEntry(ClientState& state, MarketConnection& connection, Prompter& prompter, const classLocale& locale);
 
-    // Limit bid or ask ("bid"/"ask") from the price and quantity boxes.
-    // Silent: nothing is shown and the refusal's text is returned; otherwise
-    // the refusal is shown and the result is empty.
-    QString submitQuote(bool silent, const QString& header);
+    // Limit bid or ask ("bid"/"ask") from the price and quantity boxes:
+    // sent, or refused. Shows nothing; silent orders (the spreadsheet's)
+    // tell the server so.
+    Check submitQuote(bool silent, const QString& header);
     // "buy", "sell", "marginbuy" or "marginsell"; an empty or zero price
     // takes the best opposite price of the security's book.
-    QString submitOrder(bool silent, const QString& header);
+    Check submitOrder(bool silent, const QString& header);
     // One order more; the 25th empties the quantity box.
     void countOrder();
 
@@ -78,8 +78,8 @@ private:
     using Side = orderside::Side;
     using Signal = orderside::Signal;
 
-    // Shows the refusal unless silent; returns it when silent.
-    QString refuse(bool silent, const QString& text);
+    // Shows why an order the trader gave was not sent.
+    void showRefusal(const Check& sent);
     // The window state, marked for the next redraw.
     WindowState& window();
     // The security of lblQtyOf.Tag; null when none is selected.

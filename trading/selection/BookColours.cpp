@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "trading/selection/BookColours.h"
 
-#include "charts/BookLevels.h"
-
 #include <algorithm>
+#include <array>
 
 namespace orb {
 namespace {
+
+// Entry 1 first.
+constexpr std::array<Rgb, 8> bookColours = {{
+    {255, 255, 192},
+    {192, 255, 192},
+    {192, 255, 255},
+    {255, 224, 192},
+    {192, 192, 255},
+    {128, 128, 0},
+    {255, 128, 0},
+    {0, 128, 128},
+}};
 
 constexpr int tableSize = static_cast<int>(bookColours.size());
 

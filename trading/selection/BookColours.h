@@ -3,8 +3,8 @@
 
 #include "common/Rgb.h"
 
-// The eight colours of the book table (bookColours) used by the trading
-// window: securities and price levels.
+// The eight colours of the book table: securities in the trading window,
+// price levels in every book grid.
 namespace orb {
 
 // The colour of security i: entry i of the eight-colour table, counted

@@ -39,6 +39,26 @@ void showBook(BookView& grid, std::span<const BookLevel> book, const BookDisplay
     levelColors(grid, locale);
 }
 
+void showReceivedBook(BookView& grid, std::span<const BookLevel> book, const classLocale& locale)
+{
+    grid.rows.resize(book.size());
+    for (std::size_t k = 0; k < book.size(); ++k) {
+        BookView::Row& row = grid.rows[k];
+        row.level = book[k];
+        row.cells = {book[k].price, book[k].quantity, book[k].traderId};
+    }
+    levelColors(grid, locale);
+}
+
+std::vector<std::size_t> ownRows(const BookView& grid, const QString& tradingName)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t r = 0; r < grid.rows.size(); ++r)
+        if (grid.rows[r].level.traderId == tradingName)
+            out.push_back(r);
+    return out;
+}
+
 void cutBook(BookView& grid)
 {
     grid.rows.clear();

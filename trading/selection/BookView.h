@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "trading/state/SecurityRecord.h"
+#include "common/BookLevel.h"
 
 #include <QString>
 
@@ -14,16 +14,17 @@ namespace orb {
 
 class classLocale;
 
-// The trading window's book grid (grdBid or grdAsk) of the selected
-// security, as data: the title row, one row per level with the texts shown
-// and the level as received (which book double-clicks send), and the price
-// level that colours the row. The window redraws the grid when the revision
-// moves.
+// A book grid as data, the one model every book grid draws: the title row,
+// one row per level with the texts shown and the level as received (which
+// book double-clicks send), and the price level that colours the row. The
+// trading window's grids (grdBid, grdAsk) show the selected security; each
+// chart window shows its security's books. A window redraws a grid when the
+// revision moves.
 struct BookView {
     struct Row {
         BookLevel level;               // as received
         std::array<QString, 3> cells;  // price, quantity, trader ID as shown
-        int priceLevel = 1;            // 1..bookColours.size()
+        int priceLevel = 1;            // 1..levelCount()
     };
 
     std::array<QString, 3> titles;
@@ -45,6 +46,13 @@ struct BookDisplay {
 // display's decimal format, the quantity as a whole number, the trader ID
 // only when shown; then numbers the price levels.
 void showBook(BookView& grid, std::span<const BookLevel> book, const BookDisplay& display, const classLocale& locale);
+
+// Fills the grid with a book's texts as received (the chart windows' books):
+// price, quantity and trader ID; then numbers the price levels.
+void showReceivedBook(BookView& grid, std::span<const BookLevel> book, const classLocale& locale);
+
+// The rows of levels entered by this trader, in order.
+std::vector<std::size_t> ownRows(const BookView& grid, const QString& tradingName);
 
 // Cuts the grid back to its title row.
 void cutBook(BookView& grid);

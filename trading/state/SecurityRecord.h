@@ -35,6 +35,10 @@ struct SecurityRecord {
     float mktVWAP = 0;
     std::vector<BookLevel> bidBook;  // best first
     std::vector<BookLevel> askBook;
+    // Move with every write of the book, so a window redraws a book only
+    // when it changed.
+    std::uint64_t bidBookRevision = 0;
+    std::uint64_t askBookRevision = 0;
     // Call phase: prices with the buy (sell) volume at each, as received.
     std::vector<BookLevel> callBuyVolumes;
     std::vector<BookLevel> callSellVolumes;

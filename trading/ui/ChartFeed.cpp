@@ -5,17 +5,8 @@
 #include "charts/ui/frmRazidiGraph.h"
 #include "trading/state/ClientState.h"
 
-#include <algorithm>
-
 namespace orb {
 namespace {
-
-bool sameLevels(const std::vector<BookLevel>& a, const std::vector<BookLevel>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const BookLevel& x, const BookLevel& y) {
-        return x.hidden == y.hidden && x.price == y.price && x.quantity == y.quantity && x.traderId == y.traderId;
-    });
-}
 
 // The figure labels of the chart window, written only when they differ.
 void showFigures(frmRazidiGraph& graph, const SecurityRecord& record)
@@ -38,50 +29,60 @@ void showFigures(frmRazidiGraph& graph, const SecurityRecord& record)
 
 }  // namespace
 
-ChartFeed::ChartFeed(const ClientState& state, GraphForms& graphForms)
+ChartFeed::ChartFeed(const ClientState& state, GraphForms& graphForms, const classLocale& locale)
     : state_(state)
     , graphForms_(graphForms)
+    , locale_(locale)
 {
 }
 
-void ChartFeed::showBooks(int security, bool fresh)
+void ChartFeed::showSecurity(int security, frmRazidiGraph& graph)
 {
-    if (!fresh && !state_.dirty.rowMarked(security))
-        return;
     const SecurityRecord& record = state_.securities.at(security)->record;
-    frmRazidiGraph& graph = *graphForms_.form(security);
-    auto& shown = shownBooks_[static_cast<std::size_t>(security) - 1];
-    const std::array<std::pair<frmRazidiGraph::BookSide, const std::vector<BookLevel>*>, 2> sides = {{
-        {frmRazidiGraph::BookSide::Bid, &record.bidBook},
-        {frmRazidiGraph::BookSide::Ask, &record.askBook},
+    if (shownBooks_.size() < static_cast<std::size_t>(security))
+        shownBooks_.resize(static_cast<std::size_t>(security));
+    ShownBooks& shown = shownBooks_[static_cast<std::size_t>(security) - 1];
+    const bool fresh = shown.window != &graph;
+    shown.window = &graph;
+    const std::array<std::pair<const std::vector<BookLevel>*, std::uint64_t>, 2> books = {{
+        {&record.bidBook, record.bidBookRevision},
+        {&record.askBook, record.askBookRevision},
     }};
-    for (std::size_t k = 0; k < sides.size(); ++k) {
-        const auto& [side, book] = sides[k];
-        if (!fresh && sameLevels(shown[k], *book))
+    for (std::size_t k = 0; k < books.size(); ++k) {
+        const auto& [levels, revision] = books[k];
+        if (!fresh && shown.revisions[k] == revision)
             continue;
-        shown[k] = *book;
-        graph.showBook(side, *book);
+        shown.revisions[k] = revision;
+        showReceivedBook(shown.views[k], *levels, locale_);
+        graph.showBook(k == 0 ? frmRazidiGraph::BookSide::Bid : frmRazidiGraph::BookSide::Ask, shown.views[k]);
     }
+    showFigures(graph, record);
+}
+
+frmRazidiGraph* ChartFeed::window(int security)
+{
+    const bool fresh = !graphForms_.existing(security);
+    frmRazidiGraph* graph = state_.securities.at(security) ? graphForms_.form(security) : nullptr;
+    if (graph && fresh) {
+        showSecurity(security, *graph);
+        graph->Draw(false, false);
+    }
+    return graph;
 }
 
 void ChartFeed::reDrawRazidis()
 {
     const int n = state_.securities.nSecAlloc();
-    if (shownBooks_.size() < static_cast<std::size_t>(n))
-        shownBooks_.resize(static_cast<std::size_t>(n));
-    for (int s = 1; s <= n; ++s) {
-        const bool fresh = !graphForms_.existing(s);
-        frmRazidiGraph* graph = graphForms_.form(s);
-        if (!graph)
-            continue;
-        showBooks(s, fresh);
-        showFigures(*graph, state_.securities.at(s)->record);
-    }
-    // The small chart follows the selection at once, new data or not.
     const int curSec = state_.window.curSec;
+    // The selected security's window draws the small chart.
+    window(curSec);
+    for (int s = 1; s <= n; ++s)
+        if (frmRazidiGraph* graph = graphForms_.existing(s))
+            showSecurity(s, *graph);
+    // The small chart follows the selection at once, new data or not.
     if (curSec != drawnSelection_) {
         drawnSelection_ = curSec;
-        if (frmRazidiGraph* selected = graphForms_.form(curSec))
+        if (frmRazidiGraph* selected = graphForms_.existing(curSec))
             selected->Draw(true, true);
     }
     graphForms_.reDrawRazidis(n, curSec);

@@ -34,7 +34,7 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
               return sec ? &sec->record.prices : nullptr;
           },
           state_.marketValue, state_.session.tradingName, locale_)
-    , chartFeed_(state_, graphForms_)
+    , chartFeed_(state_, graphForms_, locale_)
     , summaryWindows_(locale_, tradingWindow_.get(), reporter_)
     , messagingWindows_(state_, connection_, prompter, locale_,
                         [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
@@ -124,7 +124,7 @@ void ClientSession::reDrawSupportWindows()
 void ClientSession::showChartWindow(int security)
 {
     const Security* sec = state_.securities.at(security);
-    frmRazidiGraph* graph = sec ? graphForms_.form(security) : nullptr;
+    frmRazidiGraph* graph = sec ? chartFeed_.window(security) : nullptr;
     if (!graph)
         return;
     graph->setWindowTitle(sec->row.name.caption);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The design of the trading window: every control in its fixed place (twips),
-// with its design caption and tool-tip. Captions the dispatcher changes are
-// shown from the state by the redraw.
+// with its design caption. The order panel's captions and tool-tips, and every
+// caption the dispatcher changes, come from the state.
 #include "charts/ui/PriceChartView.h"
+#include "common/ui/Grids.h"
 #include "common/ui/Twips.h"
+#include "trading/state/ClientState.h"
 #include "trading/ui/RowArrays.h"
 #include "trading/ui/frmRazidi.h"
 
@@ -33,48 +35,23 @@ QLabel* makeLabel(QWidget* parent, const QString& name, QRect geometry, const QS
     return l;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& toolTip,
-                        QRect geometry)
+QPushButton* makeButton(QWidget* parent, const QString& name, const ButtonState& state, QRect geometry)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new QPushButton(state.caption, parent);
     b->setObjectName(name);
-    b->setToolTip(toolTip);
+    b->setToolTip(state.toolTip);
     b->setGeometry(geometry);
     return b;
 }
 
-// A grid with one fixed row (the horizontal header), no fixed column and
-// fixed column widths: a live grid never sizes itself to its contents.
-QTableWidget* makeGrid(QWidget* parent, const QString& name, const QStringList& titles, int rows, QRect geometry)
+// Places a grid with fixed column widths that share its width: a live grid
+// never sizes itself to its contents.
+QTableWidget* place(QTableWidget* g, QRect geometry)
 {
-    auto* g = new QTableWidget(rows - 1, static_cast<int>(titles.size()), parent);
-    g->setObjectName(name);
     g->setGeometry(geometry);
-    g->setHorizontalHeaderLabels(titles);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->verticalHeader()->setDefaultSectionSize(twips(240));
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     const int viewport = geometry.width() - 2 * g->frameWidth() - g->verticalScrollBar()->sizeHint().width();
-    g->horizontalHeader()->setDefaultSectionSize(viewport / static_cast<int>(titles.size()));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setWordWrap(false);
-    return g;
-}
-
-// Book grids right-align all three columns.
-QTableWidget* makeBookGrid(QWidget* parent, const QString& name, const QStringList& titles, QRect geometry)
-{
-    QTableWidget* g = makeGrid(parent, name, titles, 10, geometry);
-    g->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (int r = 0; r < g->rowCount(); ++r)
-        for (int c = 0; c < g->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            g->setItem(r, c, item);
-        }
+    g->horizontalHeader()->setDefaultSectionSize(viewport / g->columnCount());
     return g;
 }
 
@@ -131,8 +108,8 @@ void frmRazidi::buildSecurityTable(QWidget* parent)
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setGeometry(
         twipsRect(frameWidth - scrollWidth - 60, scrollTop, scrollWidth, frameRazidiHeight - scrollTop - 50));
-    VScroll1->setSingleStep(10 * 15);
-    VScroll1->setPageStep(10 * 10 * 15);
+    VScroll1->setSingleStep(pixelsToTwips(10));
+    VScroll1->setPageStep(pixelsToTwips(10 * 10));
     updateScrollRange();
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmRazidi::scrollRows);
 
@@ -162,61 +139,41 @@ void frmRazidi::buildOrderPanel(QWidget* parent)
     txtQty->setToolTip(QStringLiteral("Enter the quantity here as an integer"));
     txtQty->setGeometry(twipsRect(1200, 600, 1200, buttonHeight));
 
-    makeButton(Frame1, QStringLiteral("cmdBid"), QStringLiteral("Submit Bid"),
-               QStringLiteral("Click to Make Market by bidding to buy at the price and quantity you "
-                              "have specified on the left"),
-               twipsRect(2520, 240, 1320, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdAsk"), QStringLiteral("Submit Ask"),
-               QStringLiteral("Click to Make Market by asking to sell at the price and quantity you "
-                              "have specified on the left"),
-               twipsRect(3960, 240, 1320, buttonHeight));
-    cmdBuy = makeButton(Frame1, QStringLiteral("cmdBuy"), {},
-                        QStringLiteral("Buy from Ask: Market Limit Order (enter both price and quantity);  "
-                                       "Market Order (enter quantity only, leave price blank)"),
-                        twipsRect(2520, 600, 1320, buttonHeight));
-    cmdSell = makeButton(Frame1, QStringLiteral("cmdSell"), {},
-                         QStringLiteral("Sell to Bid: Market Limit Order (enter both price and quantity);  "
-                                        "Market Order (enter quantity only, leave price blank)"),
-                         twipsRect(3960, 600, 1320, buttonHeight));
-
-    static const std::array<const char*, 3> raise = {"Raise  .01", "Raise 0.1", "Raise 1.0"};
-    static const std::array<const char*, 3> raiseTips = {"Raise bid by 0.01", "Raise bid by 0.1", "Raise bid by 1"};
-    static const std::array<const char*, 3> lower = {"Lower 0.01", "Lower 0.1", "Lower 1.0"};
-    static const std::array<const char*, 3> lowerTips = {"Lower ask by .01", "Lower ask by .1", "Lower ask by 1"};
+    // Captions and tool-tips come from the panel's state, their one home.
+    const OrderPanel& panel = state_.window.panel;
+    makeButton(Frame1, QStringLiteral("cmdBid"), panel.cmdBid, twipsRect(2520, 240, 1320, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdAsk"), panel.cmdAsk, twipsRect(3960, 240, 1320, buttonHeight));
+    cmdBuy = makeButton(Frame1, QStringLiteral("cmdBuy"), panel.cmdBuy, twipsRect(2520, 600, 1320, buttonHeight));
+    cmdSell = makeButton(Frame1, QStringLiteral("cmdSell"), panel.cmdSell, twipsRect(3960, 600, 1320, buttonHeight));
     for (int k = 0; k < 3; ++k) {
         const auto uk = static_cast<std::size_t>(k);
-        makeButton(Frame1, QStringLiteral("cmdRaiseBid_%1").arg(k), QString::fromLatin1(raise[uk]),
-                   QString::fromLatin1(raiseTips[uk]), twipsRect(120 + k * 1060, 1020, 1000, buttonHeight));
-        makeButton(Frame1, QStringLiteral("cmdLowerAsk_%1").arg(k), QString::fromLatin1(lower[uk]),
-                   QString::fromLatin1(lowerTips[uk]), twipsRect(120 + k * 1060, 1400, 1000, buttonHeight));
+        makeButton(Frame1, QStringLiteral("cmdRaiseBid_%1").arg(k), panel.cmdRaiseBid[uk],
+                   twipsRect(120 + k * 1060, 1020, 1000, buttonHeight));
+        makeButton(Frame1, QStringLiteral("cmdLowerAsk_%1").arg(k), panel.cmdLowerAsk[uk],
+                   twipsRect(120 + k * 1060, 1400, 1000, buttonHeight));
     }
-    makeButton(Frame1, QStringLiteral("cmdClearBid"), QStringLiteral("Clear Bids"),
-               QStringLiteral("Clear all your bids on the security"), twipsRect(3300, 1020, 1000, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdClearAsk"), QStringLiteral("Clear Asks"),
-               QStringLiteral("Clear all your asks on the security"), twipsRect(3300, 1400, 1000, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdClearAll"), QStringLiteral("Clear All"), {}, twipsRect(4360, 1020, 920, 710));
-    makeButton(Frame1, QStringLiteral("cmdExercise"), QStringLiteral("Exercise Options"),
-               QStringLiteral("Exercise options on the selected security"), twipsRect(120, 1860, 1600, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdCashout"), QStringLiteral("Cash Out"),
-               QStringLiteral("Cash Out at the Default Price"), twipsRect(1840, 1860, 1100, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdTransfer"), QStringLiteral("Transfer"), QStringLiteral("Transfer Security"),
-               twipsRect(3060, 1860, 1100, buttonHeight));
-    makeButton(Frame1, QStringLiteral("cmdPrivateTrade"), QStringLiteral("Private Trade"),
-               QStringLiteral("This allows you to execute an off-market trade with another trader."),
+    makeButton(Frame1, QStringLiteral("cmdClearBid"), panel.cmdClearBid, twipsRect(3300, 1020, 1000, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdClearAsk"), panel.cmdClearAsk, twipsRect(3300, 1400, 1000, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdClearAll"), panel.cmdClearAll, twipsRect(4360, 1020, 920, 710));
+    makeButton(Frame1, QStringLiteral("cmdExercise"), panel.cmdExercise, twipsRect(120, 1860, 1600, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdCashout"), panel.cmdCashout, twipsRect(1840, 1860, 1100, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdTransfer"), panel.cmdTransfer, twipsRect(3060, 1860, 1100, buttonHeight));
+    makeButton(Frame1, QStringLiteral("cmdPrivateTrade"), panel.cmdPrivateTrade,
                twipsRect(120, 2280, 2000, buttonHeight));
 }
 
 void frmRazidi::buildBookAndHistory(QWidget* parent)
 {
-    grdBid =
-        makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"}, twipsRect(5640, 4500, 2700, 1800));
-    grdAsk =
-        makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"}, twipsRect(8460, 4500, 2700, 1800));
+    // Nine rows below the title row until the first book arrives.
+    grdBid = place(makeBookGrid(parent, QStringLiteral("grdBid"), {"Bid", "Bid Qty", "Bid ID"}, 9),
+                   twipsRect(5640, 4500, 2700, 1800));
+    grdAsk = place(makeBookGrid(parent, QStringLiteral("grdAsk"), {"Ask", "Ask Qty", "Ask ID"}, 9),
+                   twipsRect(8460, 4500, 2700, 1800));
     lblMktVWAP = makeLabel(parent, QStringLiteral("lblMktVWAP"), twipsRect(5640, 6420, 2700, labelHeight));
     lblBuyVWAP = makeLabel(parent, QStringLiteral("lblBuyVWAP"), twipsRect(8460, 6420, 2700, labelHeight));
     lblSellVWAP = makeLabel(parent, QStringLiteral("lblSellVWAP"), twipsRect(11280, 6420, 3000, labelHeight));
-    grdHistory = makeGrid(parent, QStringLiteral("grdHistory"), QStringList(10, QString()), 200,
-                          twipsRect(5640, 6780, 8640, 1080));
+    grdHistory = place(makeGrid(parent, QStringLiteral("grdHistory"), QStringList(10, QString()), 199),
+                       twipsRect(5640, 6780, 8640, 1080));
     grdHistory->setToolTip(QStringLiteral("Trading History"));
 }
 

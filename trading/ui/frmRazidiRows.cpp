@@ -124,12 +124,13 @@ void frmRazidi::buildMissingRows()
 }
 
 // Element i sits 25 twips below element i - 1 as the table is scrolled, and
-// shows only below the header row.
+// shows only below the header row and above the frame's bottom: rows out of
+// view wait hidden, so a hundred rows cost what the dozen in view cost.
 void frmRazidi::placeRowControl(QWidget* control, int row)
 {
     const int top = rowarrays::rowTop(row) - VScroll1->value();
     control->move(control->x(), twips(top));
-    control->setVisible(top >= headerBottom);
+    control->setVisible(top >= headerBottom && twips(top) < FrameRazidi->height());
 }
 
 void frmRazidi::scrollRows()
@@ -145,7 +146,7 @@ void frmRazidi::scrollRows()
 void frmRazidi::updateScrollRange()
 {
     const int rowsBottom = rowarrays::rowTop(static_cast<int>(rows_.size())) + rowarrays::headerTop;
-    const int frameHeight = FrameRazidi->height() * 15;
+    const int frameHeight = pixelsToTwips(FrameRazidi->height());
     VScroll1->setRange(0, std::max(25000, rowsBottom) - frameHeight);
 }
 

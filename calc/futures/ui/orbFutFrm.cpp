@@ -48,6 +48,10 @@ const std::array<ImpliedItem, 4> impliedItems{{
 constexpr QStringView pricePattern = u"#######0.00##";
 constexpr QStringView resultPattern = u"######0.00##";
 
+const Refusal invalidMaturity{QStringLiteral("Invalid maturity")};
+// Huge rates or maturities overflow the exponential.
+const Refusal tooLarge{QStringLiteral("The result is too large to show")};
+
 // Rates above 1 were typed as percentages; exactly 1 is 100 %.
 float asFraction(float rate)
 {
@@ -116,16 +120,7 @@ QString orbFutFrm::formatted(double value, QStringView pattern) const
     return formatNumber(value, pattern, locale_);
 }
 
-bool orbFutFrm::isShowable(double result)
-{
-    // Huge rates or maturities overflow the exponential.
-    if (std::isfinite(result))
-        return true;
-    prompter_.tell(QStringLiteral("The result is too large to show"), PromptIcon::Critical);
-    return false;
-}
-
-std::optional<float> orbFutFrm::readMaturity()
+Result<float> orbFutFrm::readMaturity() const
 {
     const QString text = ftxt_[Maturity]->text();
     const classLocale numbers(locale_);
@@ -135,18 +130,16 @@ std::optional<float> orbFutFrm::readMaturity()
     else if (const auto date = readDate(text, locale_))
         years = float(QDate::currentDate().daysTo(*date) / 365.0);
     // A maturity already past prices nothing.
-    if (!years || *years < 0) {
-        prompter_.tell(QStringLiteral("Invalid maturity"), PromptIcon::Critical);
-        return std::nullopt;
-    }
-    return years;
+    if (!years || *years < 0)
+        return invalidMaturity;
+    return *years;
 }
 
-std::optional<FuturesInputs> orbFutFrm::readInputs(bool withFuturesPrices)
+Result<FuturesInputs> orbFutFrm::readInputs(bool withFuturesPrices)
 {
-    const auto T = readMaturity();
+    const Result<float> T = readMaturity();
     if (!T)
-        return std::nullopt;
+        return T.refusal();
     std::array<float, 7> values{};
     std::array<QString, 7> texts;
     const int last = withFuturesPrices ? Futures : Storage;
@@ -155,23 +148,17 @@ std::optional<FuturesInputs> orbFutFrm::readInputs(bool withFuturesPrices)
             continue;
         texts[i] = ftxt_[i]->text();
         double v = 0;
-        if (parsePriceEntry(texts[i], v, prompter_, locale_) == ParseRejected) {
-            prompter_.tell(QStringLiteral("Invalid Entry for ") + boxLabels[i], PromptIcon::Critical);
-            return std::nullopt;
-        }
+        if (parsePriceEntry(texts[i], v, prompter_, locale_) == ParseRejected)
+            return Refusal{QStringLiteral("Invalid Entry for ") + boxLabels[i]};
         values[i] = float(v);
     }
     FuturesInputs in{
         values[Spot],       asFraction(values[Rate]), asFraction(values[Yield]), *T, asFraction(values[Storage]),
         values[Contracted], values[Futures]};
-    if (!(in.S > 0)) {
-        prompter_.tell(QStringLiteral("Invalid Spot Price"), PromptIcon::Critical);
-        return std::nullopt;
-    }
-    if (withFuturesPrices && !(in.F > 0)) {
-        prompter_.tell(QStringLiteral("Invalid Futures Price"), PromptIcon::Critical);
-        return std::nullopt;
-    }
+    if (!(in.S > 0))
+        return Refusal{QStringLiteral("Invalid Spot Price")};
+    if (withFuturesPrices && !(in.F > 0))
+        return Refusal{QStringLiteral("Invalid Futures Price")};
     // The boxes show their normalised text only once the whole set is good.
     for (int i = Spot; i <= last; ++i) {
         if (i != Maturity)
@@ -182,32 +169,30 @@ std::optional<FuturesInputs> orbFutFrm::readInputs(bool withFuturesPrices)
 
 void orbFutFrm::fok_Click()
 {
-    const auto in = readInputs(false);
+    const Result<FuturesInputs> in = readInputs(false);
     if (!in)
-        return;
+        return prompter_.tell(in.refusal());
     const double price = carryFuturesPrice(*in);
-    if (!isShowable(price))
-        return;
+    if (!std::isfinite(price))
+        return prompter_.tell(tooLarge);
     fStar_ = price;
     prlbl_->setText(QStringLiteral("Price: ") + formatted(fStar_, pricePattern));
 }
 
 void orbFutFrm::ifok_Click()
 {
-    const auto in = readInputs(true);
+    const Result<FuturesInputs> in = readInputs(true);
     if (!in)
-        return;
+        return prompter_.tell(in.refusal());
     const int checked = int(
         std::find_if(ftyp_.begin(), ftyp_.end(), [](const QRadioButton* b) { return b->isChecked(); }) - ftyp_.begin());
     const ImpliedItem& item = impliedItems[checked < int(ftyp_.size()) ? checked : 0];
     // The implied rates divide by the maturity.
-    if (item.item != FuturesImplied::ContractValue && in->T == 0.0f) {
-        prompter_.tell(QStringLiteral("Invalid maturity"), PromptIcon::Critical);
-        return;
-    }
+    if (item.item != FuturesImplied::ContractValue && in->T == 0.0f)
+        return prompter_.tell(invalidMaturity);
     const double value = impliedFuturesValue(item.item, *in);
-    if (!isShowable(value))
-        return;
+    if (!std::isfinite(value))
+        return prompter_.tell(tooLarge);
     lastImplied_ = value;
     implbl_->setText(item.resultPrefix + formatted(value, resultPattern));
 }

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "calc/futures/FuturesPricing.h"
+#include "common/Result.h"
 
 #include <QLocale>
 #include <QMainWindow>
 
 #include <array>
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -38,11 +38,10 @@ private:
     void fcpy_Click();
     void ifcpy_Click();
 
-    // The inputs of one button's set, or nullopt after a message.
-    std::optional<FuturesInputs> readInputs(bool withFuturesPrices);
-    std::optional<float> readMaturity();
+    // The inputs of one button's set, or why not.
+    Result<FuturesInputs> readInputs(bool withFuturesPrices);
+    Result<float> readMaturity() const;
     QString formatted(double value, QStringView pattern) const;
-    bool isShowable(double result);
 
     Prompter& prompter_;
     QLocale locale_;

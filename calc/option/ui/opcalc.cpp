@@ -28,6 +28,7 @@ opcalc::opcalc(Prompter& prompter, ErrorReporter& reporter, QStringList libraryD
     , prompter_(prompter)
     , reporter_(reporter)
     , library_(std::make_unique<OptionLibrary>(std::move(libraryDirectories)))
+    , calculator_(*library_)
 {
     buildControls();
     Form_Load();
@@ -192,10 +193,10 @@ bool opcalc::readFraction(QLineEdit* box, double& value)
     return true;
 }
 
-bool opcalc::stop(const QString& message)
+bool opcalc::stop(const Refusal& refusal)
 {
     prompter_.setBusy(false);
-    prompter_.tell(message, PromptIcon::Critical);
+    prompter_.tell(refusal);
     return false;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/option/OptionCalcState.h"
+#include "calc/option/OptionCalculator.h"
 #include "calc/option/OptionMethodRows.h"
 #include "calc/pricinglib/PricingLibrary.h"
 
@@ -24,10 +25,11 @@ class OptionLibrary;
 class Prompter;
 
 // The option calculator: prices a call or put and its greeks, or backs out the
-// implied volatility from a market price, through the option library. Stands
-// apart from the market connection. Every message goes through the prompter;
-// a library that cannot be loaded goes to the error report, which offers the
-// download.
+// implied volatility from a market price. The window reads the boxes into its
+// state and shows what the OptionCalculator finds through the option library.
+// Stands apart from the market connection. Every message goes through the
+// prompter; a library that cannot be loaded goes to the error report, which
+// offers the download.
 class opcalc final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(opcalc)
@@ -63,7 +65,7 @@ private:
     bool storeField(MethodField field);
     bool readFraction(QLineEdit* box, double& value);
     // Shows a refusal and returns false, for "return stop(...)" in the checks.
-    bool stop(const QString& message);
+    bool stop(const Refusal& refusal);
 
     // opcalcClipboard.cpp: the Edit menu.
     void cpy_Click();
@@ -74,38 +76,20 @@ private:
     void cpyall_Click();
     QStringList greekTexts() const;
 
-    // opcalcCalculate.cpp: Calculate, its inputs and the greeks.
+    // opcalcCalculate.cpp: Calculate reads the boxes, the calculator does the
+    // arithmetic and the window shows what it found.
     void rfrsh_Click();
     bool calculate();
     bool readInputs();
-    bool checkParameters();
-    void showPrice(double value);
-    void showImplied(double value);
-    void showGreeks(double sigma, bool impliedCaptions);
+    void showOutcome(const OptionOutcome& outcome);
     void clearGreeks();
-
-    // opcalcMethods.cpp: the calculation of each style and method.
-    bool runMethod();
-    bool europeanMethod();
-    bool binomialMethod();
-    bool binomialImplied();
-    bool finiteDifferenceMethod();
-    bool analyticMethod();
-    bool trinomialMethod();
-    bool checkSteps();
-    bool checkOptionPrice();
-    bool checkProbability();
-    bool binomialPriceAndVega(double& price);
-    bool libraryAccepted(double value);
-    qint16 binomialSteps() const;
 
     Prompter& prompter_;
     ErrorReporter& reporter_;
     std::unique_ptr<OptionLibrary> library_;
+    OptionCalculator calculator_;
     OptionCalcState state_;
     QString dateOrder_;
-    // The implied volatility found by the running calculation, if any.
-    std::optional<double> foundImplied_;
 
     std::array<QLineEdit*, OptionCalcState::prSize> Text1{};
     std::array<QLabel*, OptionCalcState::prSize> rowLabels{};  // aa(0) to aa(5), n, n1 to n4

@@ -6,8 +6,6 @@
 #include "calc/treasury/DaysDrag.h"
 #include "common/Prompt.h"
 #include "common/numeric/NumberFormat.h"
-#include "common/numeric/SafeConvert.h"
-#include "common/numeric/classLocale.h"
 
 #include <QAction>
 #include <QDrag>
@@ -18,8 +16,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace orb {
 
@@ -143,17 +139,16 @@ bool TCalc1::dropDays(QLineEdit* box, QEvent* event)
     return true;
 }
 
-// An input that is not a number is named in a message rather than read as 0.
-bool TCalc1::readInput(int index, const QString& name, float& value)
+Result<std::vector<float>> TCalc1::readInputs(std::initializer_list<std::pair<int, const char*>> boxes) const
 {
-    double read = 0;
-    if (!userLocale().toNumber(TBText[index]->text().trimmed(), read) || !std::isfinite(read)
-        || std::fabs(read) > std::numeric_limits<float>::max()) {
-        prompter_.tell(QStringLiteral("Invalid numeric entry for ") + name, PromptIcon::Critical);
-        return false;
+    std::vector<float> values;
+    for (const auto& [index, name] : boxes) {
+        const Result<float> value = treasuryEntry(TBText[static_cast<std::size_t>(index)]->text(), QLatin1String(name));
+        if (!value)
+            return value.refusal();
+        values.push_back(*value);
     }
-    value = static_cast<float>(read);
-    return true;
+    return values;
 }
 
 }  // namespace orb

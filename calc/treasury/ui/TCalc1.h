@@ -2,12 +2,14 @@
 #pragma once
 
 #include "calc/pricinglib/TreasuryLibrary.h"
+#include "calc/treasury/TreasuryCalculator.h"
 
 #include <QDate>
 #include <QMainWindow>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -20,9 +22,9 @@ class ErrorReporter;
 class Prompter;
 
 // The treasury calculator: a bill from its discount, a bond, note or strip
-// from its quoted price, and dates turned into day counts. The pricing is the
-// treasury library's; the window fills its records, reads quotes given in
-// ticks and converts the bond's yield to the chosen compounding.
+// from its quoted price, and dates turned into day counts. The window reads
+// the boxes (quotes given in ticks included) and shows the records the
+// TreasuryCalculator prices through the treasury library.
 class TCalc1 final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TCalc1)
@@ -60,14 +62,15 @@ private:
     void m_cpfreq_Click(int index);
     void startDaysDrag();
     bool dropDays(QLineEdit* box, QEvent* event);
-    bool readInput(int index, const QString& name, float& value);
+    // The numbers of the boxes (index, name for a refusal), in order.
+    Result<std::vector<float>> readInputs(std::initializer_list<std::pair<int, const char*>> boxes) const;
 
     // TCalc1Pricing.cpp: the bill and the bond.
     void TBOK_Click();
     void TbndOK_Click();
     bool priceBill();
     bool priceBond();
-    bool refused();
+    bool refused(const Refusal& refusal);
 
     // TCalc1Clipboard.cpp: the Edit menu.
     void copyValues(int record, bool price, bool yield);
@@ -76,6 +79,7 @@ private:
     Prompter& prompter_;
     ErrorReporter& reporter_;
     TreasuryLibrary library_;
+    TreasuryCalculator calculator_{library_};
     double compounding_ = 365;
     qint16 couponFreq_ = 2;
     QString dateOrder_;

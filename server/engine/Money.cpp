@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "server/market/Money.h"
+#include "server/engine/Money.h"
 
 #include <cmath>
 #include <limits>
 
-namespace orb::market {
+namespace orb::engine {
 namespace {
 
 constexpr Money kMax = std::numeric_limits<Money>::max();
@@ -28,11 +28,6 @@ std::optional<Money> toMoney(double value, double limit) noexcept
     return static_cast<Money>(std::llround(value * static_cast<double>(kMoneyScale)));
 }
 
-double toDouble(Money amount) noexcept
-{
-    return static_cast<double>(amount) / static_cast<double>(kMoneyScale);
-}
-
 Money addMoney(Money a, Money b) noexcept
 {
     return saturate(static_cast<__int128>(a) + b);
@@ -54,21 +49,17 @@ Money scaleMoney(Money amount, double factor) noexcept
 std::string moneyText(Money amount)
 {
     const bool negative = amount < 0;
-    const unsigned __int128 magnitude = negative ? -static_cast<__int128>(amount) : amount;
-    const auto whole = static_cast<std::uint64_t>(magnitude / kMoneyScale);
-    auto fraction = static_cast<std::uint64_t>(magnitude % kMoneyScale);
+    // Unsigned arithmetic keeps the most negative value representable.
+    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
     std::string text = negative ? "-" : "";
-    text += std::to_string(whole);
-    if (fraction != 0) {
-        char digits[6] = {'0', '0', '0', '0', '0', '\0'};
-        for (int i = 4; i >= 0; --i, fraction /= 10)
-            digits[i] = static_cast<char>('0' + fraction % 10);
-        std::string decimals(digits);
-        decimals.erase(decimals.find_last_not_of('0') + 1);
+    text += std::to_string(magnitude / kMoneyScale);
+    if (const auto fraction = magnitude % kMoneyScale; fraction != 0) {
+        std::string digits = std::to_string(fraction + kMoneyScale).substr(1);
+        digits.erase(digits.find_last_not_of('0') + 1);
         text += '.';
-        text += decimals;
+        text += digits;
     }
     return text;
 }
 
-}  // namespace orb::market
+}  // namespace orb::engine
