@@ -22,13 +22,13 @@ constexpr const char* kConsoleHeaders[] = {"initializemarket", "startperiod", "p
                                            "resumemarket",     "endperiod",   "quitmarket",
                                            "automodeon",       "automodeoff", "saveexcel"};
 
+}  // namespace
+
 // Dividends and news are watched on the rows any case can have.
-sheet::SheetRange watchedCells()
+sheet::SheetRange MarketDemon::watchedCells()
 {
     return demon::securityRows(SecurityTable::maxSecurities, demon::Dividend, demon::Info);
 }
-
-}  // namespace
 
 QString consoleHeader(ConsoleCommand command)
 {
@@ -73,10 +73,13 @@ void MarketDemon::setSheet(std::shared_ptr<sheet::Sheet> sheet)
         });
     watchId_ = -1;
     sheet_ = std::move(sheet);
+    seen_ = sheet::CellBlock(watchedCells().rows, watchedCells().columns);
     if (!sheet_)
         return;
     std::weak_ptr<Relay> relay = relay_;
     runner_.run([sheet = sheet_, relay, self = QPointer<MarketDemon>(this)]() -> SheetRunner::Continuation {
+        // What the sheet holds when chosen is not sent; what changes after is.
+        auto seen = sheet->read(watchedCells());
         const auto id = sheet->watch(watchedCells(), [relay](const sheet::SheetRange& changed) {
             if (const auto r = relay.lock()) {
                 QMetaObject::invokeMethod(
@@ -88,9 +91,13 @@ void MarketDemon::setSheet(std::shared_ptr<sheet::Sheet> sheet)
                     Qt::QueuedConnection);
             }
         });
-        return [self, sheet, id] {
-            if (self && self->sheet_ == sheet && id)
+        return [self, sheet, id, seen = std::move(seen)] {
+            if (!self || self->sheet_ != sheet)
+                return;
+            if (id)
                 self->watchId_ = id.value();
+            if (seen)
+                self->seen_ = seen.value();
         };
     });
 }

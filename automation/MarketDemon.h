@@ -108,12 +108,15 @@ private:
     struct Relay;
     using LogRow = std::array<QVariant, 9>;
 
+    static sheet::SheetRange watchedCells();
     bool actsOnSheet() const;
     void send(const QString& header, const QString& item1, const QString& item2 = {}, const QString& item3 = {},
               const QString& item4 = {});
     void sendAfterReset(const QString& header, const QString& item1, const QString& item2 = {});
     void onSheetChanged(const sheet::SheetRange& changed);
-    void sendSheetChanges(const sheet::SheetRange& range, const sheet::CellBlock& values);
+    // onlyNew: the backend did not say which cells changed; only those
+    // that differ from what was last seen are sent.
+    void sendSheetChanges(const sheet::SheetRange& range, const sheet::CellBlock& values, bool onlyNew);
     // Reads column `column` of the securities' rows, then calls
     // fn(security, value) for each cell that is not empty, then after
     // (also when the read is refused).
@@ -129,6 +132,7 @@ private:
     std::shared_ptr<Relay> relay_;
     std::shared_ptr<sheet::Sheet> sheet_;
     int watchId_ = -1;
+    sheet::CellBlock seen_;  // the watched cells as last read
     bool transmit_ = false;
     bool payoffsAtTimeZero_ = false;
     bool logBestQuotes_ = false;

@@ -29,8 +29,13 @@ void MarketDemon::CheckPtrader(int nBidCol, int nAskCol)
                 if (!self)
                     return;
                 self->passRunning_ = false;
-                // A refused read ends the pass; the next tick tries again.
-                if (!rows || !self->sender_.connected())
+                // A refused read ends the pass, and the window says why; the
+                // next tick tries again.
+                if (!rows) {
+                    Q_EMIT self->problem(rows.refusal().text);
+                    return;
+                }
+                if (!self->sender_.connected())
                     return;
                 const SecurityTable& table = self->state_.securities;
                 std::vector<PassMarket> market;
@@ -54,34 +59,42 @@ void MarketDemon::CheckPtrader(int nBidCol, int nAskCol)
         passRunning_ = false;
 }
 
+// Read while paused too: a change made then is seen, and never sent later.
 void MarketDemon::onSheetChanged(const sheet::SheetRange& changed)
 {
     const int n = nPrice();
-    if (!sheet_ || state_.flags.marketPaused || n < 1)
+    if (!sheet_ || n < 1)
         return;
     const sheet::SheetRange range = changed.intersection(demon::securityRows(n, demon::Dividend, demon::Info));
     if (!range.valid())
         return;
-    runner_.run([sheet = sheet_, range, self = QPointer<MarketDemon>(this)]() -> SheetRunner::Continuation {
+    // Calc reports every change as one of the whole watched range.
+    const bool onlyNew = changed == watchedCells();
+    runner_.run([sheet = sheet_, range, onlyNew, self = QPointer<MarketDemon>(this)]() -> SheetRunner::Continuation {
         auto values = sheet->read(range);
-        return [self, range, values = std::move(values)] {
-            if (self && values)
-                self->sendSheetChanges(range, values.value());
+        // Answers about a sheet no longer chosen are dropped.
+        return [self, from = sheet.get(), range, onlyNew, values = std::move(values)] {
+            if (self && self->sheet_.get() == from && values)
+                self->sendSheetChanges(range, values.value(), onlyNew);
         };
     });
 }
 
 // Column J: the dividend, paid now; column L: news. Empty cells, and texts
 // the protocol cannot carry, are not sent.
-void MarketDemon::sendSheetChanges(const sheet::SheetRange& range, const sheet::CellBlock& values)
+void MarketDemon::sendSheetChanges(const sheet::SheetRange& range, const sheet::CellBlock& values, bool onlyNew)
 {
-    if (state_.flags.marketPaused)
-        return;
+    const sheet::SheetRange watched = watchedCells();
     for (int r = 0; r < values.rows(); ++r) {
         const QString security = QString::number(range.row + r - 1);
         for (int c = 0; c < values.columns(); ++c) {
             const int column = range.column + c;
             const sheet::CellValue& value = values.at(r, c);
+            sheet::CellValue& seen = seen_.at(range.row + r - watched.row, column - watched.column);
+            const bool changed = seen != value;
+            seen = value;
+            if ((onlyNew && !changed) || state_.flags.marketPaused)
+                continue;
             if (column != demon::Dividend && column != demon::Info)
                 continue;
             const QString text = column == demon::Dividend ? generalText(value, locale_) : sheet::cellText(value);
@@ -144,10 +157,15 @@ void MarketDemon::queueDrained()
             block.at(r, c) = pendingLog_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
     pendingLog_.clear();
     const sheet::SheetRange range{first, demon::LogFirst, rows, demon::logColumns};
-    runner_.run([sheet = sheet_, range, block = std::move(block)] {
-        // A sheet that cannot take the log is reported by the next read of the pass.
-        static_cast<void>(sheet->write(range, block));
-        return SheetRunner::Continuation();
+    runner_.run([sheet = sheet_, range, block = std::move(block),
+                 self = QPointer<MarketDemon>(this)]() -> SheetRunner::Continuation {
+        const sheet::SheetStatus written = sheet->write(range, block);
+        if (written)
+            return {};
+        return [self, why = written.refusal().text] {
+            if (self)
+                Q_EMIT self->problem(why);
+        };
     });
 }
 

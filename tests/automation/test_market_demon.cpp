@@ -18,6 +18,41 @@
 using namespace orb;
 using orb::test::RecordingSender;
 
+namespace {
+
+// A sheet that, as Calc does, reports every change as one of the whole
+// watched range.
+class WholeRangeSheet final : public sheet::Sheet {
+public:
+    explicit WholeRangeSheet(std::shared_ptr<sheet::Sheet> sheet)
+        : sheet_(std::move(sheet))
+    {
+    }
+    QString name() const override { return sheet_->name(); }
+    QString workbookName() const override { return sheet_->workbookName(); }
+    sheet::SheetResult<sheet::CellBlock> read(const sheet::SheetRange& range) override { return sheet_->read(range); }
+    sheet::SheetStatus write(const sheet::SheetRange& range, const sheet::CellBlock& values) override
+    {
+        return sheet_->write(range, values);
+    }
+    sheet::SheetResult<Rgb> fontColour(const sheet::SheetRange& range) override { return sheet_->fontColour(range); }
+    sheet::SheetStatus setFontColour(const sheet::SheetRange& range, Rgb colour) override
+    {
+        return sheet_->setFontColour(range, colour);
+    }
+    sheet::SheetResult<sheet::SheetRange> usedRange() override { return sheet_->usedRange(); }
+    sheet::SheetResult<int> watch(const sheet::SheetRange& range, sheet::ChangeCallback onChange) override
+    {
+        return sheet_->watch(range, [range, onChange](const sheet::SheetRange&) { onChange(range); });
+    }
+    void unwatch(int id) override { sheet_->unwatch(id); }
+
+private:
+    std::shared_ptr<sheet::Sheet> sheet_;
+};
+
+}  // namespace
+
 class TestMarketDemon : public QObject {
     Q_OBJECT
 
@@ -148,6 +183,28 @@ private Q_SLOTS:
         type("J2", 1.0);
         settle();
         QCOMPARE(sent(), QStringList());
+    }
+
+    void aChangeOfTheWholeRangeSendsOnlyTheCellsThatChanged()
+    {
+        type("J2", 0.25);  // before the sheet is chosen: never sent
+        demonSheet = std::make_shared<WholeRangeSheet>(demonSheet);
+        build();
+        type("J3", 0.5);
+        settle();
+        QCOMPARE(sent(), QStringList{QStringLiteral("nonliqdiv|2|0.5")});
+        type("L4", QStringLiteral("Merger talks"));
+        type("J3", 0.5);  // the same value again: nothing changed
+        settle();
+        QCOMPARE(sent(), QStringList{QStringLiteral("info|3|Merger talks")});
+        // Seen while paused, so not sent once the market runs again.
+        state->flags.marketPaused = true;
+        type("J4", 1.0);
+        settle();
+        state->flags.marketPaused = false;
+        type("L2", QStringLiteral("Strike"));
+        settle();
+        QCOMPARE(sent(), QStringList{QStringLiteral("info|1|Strike")});
     }
 
     void payDivSendsColumnJWithFiveDecimalsInTheUsersLocale()

@@ -7,6 +7,7 @@
 #include "excel/memory/MemorySpreadsheet.h"
 #include "server/journal/ControlLog.h"
 #include "server/journal/JournalReader.h"
+#include "tests/e2e/ClassCase.h"
 #include "tests/e2e/LogIn.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -25,20 +26,6 @@
 using namespace orb;
 
 namespace {
-
-// Two long periods; boss runs the market with cash of his own, alice and
-// bob trade, cy is listed but never logs in.
-const char* classCase = R"({
-  "name": "Class",
-  "periods": 2,
-  "periodSeconds": 600,
-  "roster": {"traders": [{"name": "boss", "password": "pw", "role": "controller"}, {"name": "cy"}]},
-  "securities": [
-    {"name": "Widget", "maxQuantity": 100, "finalValue": 10},
-    {"name": "Gadget", "maxQuantity": 100, "finalValue": 10}
-  ],
-  "endowments": {"cash": 1000, "units": {"Widget": 10, "Gadget": 10}, "traders": {"boss": {"cash": 100000}}}
-})";
 
 // One client, logged in over the login window.
 struct Client {
@@ -98,7 +85,7 @@ private Q_SLOTS:
         const QString caseFile = dir.filePath(QStringLiteral("class.json"));
         QFile file(caseFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(classCase);
+        file.write(test::classCase);
         file.close();
         QVERIFY2(server.start(caseFile, 50), qPrintable(server.errorString()));
 

@@ -3,11 +3,10 @@
 // the real orbmarket and the client started with --calc and --link. A second
 // program connected to Calc types order codes and closes the workbook as a
 // person would; Calc is killed while the client trades.
-#include "app/CommandLine.h"
-#include "app/SpreadsheetSetup.h"
 #include "server/engine/Types.h"
 #include "server/journal/Sqlite.h"
 #include "tests/support/CalcProcess.h"
+#include "tests/e2e/CalcClient.h"
 #include "tests/e2e/LogIn.h"
 #include "tests/support/MarketServerProcess.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -23,25 +22,13 @@ namespace {
 
 constexpr int calcMs = 30000;  // a step of a busy Calc on a loaded machine
 
-// The client as the program builds it from its command line.
-struct LinkedClient {
-    test::ScriptedPrompter prompter;
-    int quitCode = -1;
-    ClientSession session{prompter, [this](int code) { quitCode = code; }, QLocale::c()};
-
+// The client linking the workbook at login.
+struct LinkedClient : test::CalcClient {
     LinkedClient(quint16 calcPort, const QString& workbook)
+        : CalcClient(calcPort, {QStringLiteral("--link"), workbook})
     {
-        const CommandLine options =
-            parseCommandLine({"orbrazidi", "--calc", QStringLiteral("127.0.0.1:%1").arg(calcPort), "--calc-headless",
-                              "--link", workbook});
-        setUpSpreadsheet(session, options);
     }
     void logIn(const test::MarketServerProcess& server, const QString& name) { test::logIn(session, server, name); }
-    QString text(const QString& label)
-    {
-        auto* l = session.tradingWindow().findChild<QLabel*>(label);
-        return l ? l->text() : QString();
-    }
     bool linked() { return session.state().sheet.exlLink; }
 };
 

@@ -49,6 +49,11 @@ def run(fields):
         return str(len(documents()))
     if command == "books":
         return "\t".join(d.Title for d in documents())
+    if command == "new":  # an empty workbook, hidden as a headless Calc needs; its title
+        hidden = uno.createUnoStruct("com.sun.star.beans.PropertyValue")
+        hidden.Name = "Hidden"
+        hidden.Value = True
+        return desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (hidden,)).Title
     if command == "sheets":
         return "\t".join(document(fields[1]).Sheets.ElementNames)
     if command == "type":  # as a person typing: numbers, texts and formulas alike
