@@ -15,13 +15,16 @@ namespace orb::test {
 // A raw protocol client: sends frames, collects payloads.
 class WireClient {
 public:
-    explicit WireClient(quint16 port)
+    // receiveBuffer, when given, is what the kernel may hold for this client
+    // unread: a small one makes a client that stops reading slow at once.
+    explicit WireClient(quint16 port, int receiveBuffer = 0)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
+        if (receiveBuffer > 0)
+            socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBuffer);
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
-            const QByteArray bytes = socket.readAll();
-            cutter.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                        [this](std::string_view payload) { received.push_back(withoutNumber(payload)); });
+            if (!paused_)
+                readArrivals();
         });
     }
     bool login(const QByteArray& name, const QByteArray& password)
@@ -77,6 +80,19 @@ public:
         }
         return nullptr;
     }
+    // Reads nothing more: once Qt's small buffer is full the kernel's fill
+    // up and the server can no longer write to this client.
+    void pauseReading()
+    {
+        paused_ = true;
+        socket.setReadBufferSize(1024);
+    }
+    void resumeReading()
+    {
+        paused_ = false;
+        socket.setReadBufferSize(0);
+        readArrivals();
+    }
     bool waitForClose(int timeoutMs = 10000)
     {
         return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
@@ -95,6 +111,12 @@ public:
     std::vector<std::string> received;  // payloads without their message numbers
 
 private:
+    void readArrivals()
+    {
+        const QByteArray bytes = socket.readAll();
+        cutter.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    [this](std::string_view payload) { received.push_back(withoutNumber(payload)); });
+    }
     static std::string withoutNumber(std::string_view payload)
     {
         const auto first = payload.find('#');
@@ -104,6 +126,8 @@ private:
             text += payload.substr(second);
         return text;
     }
+
+    bool paused_ = false;
 };
 
 }  // namespace orb::test

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "net/wire/FrameCutter.h"
 #include "server/net/MarketServer.h"
+#include "tests/server/StreamStates.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 
-#include <map>
 #include <memory>
 
 using namespace orb::market;
+using orb::test::statesAtEachBarrier;
 
 namespace {
 
@@ -99,33 +100,6 @@ private:
                     [this](std::string_view payload) { payloads.emplace_back(payload); });
     }
 };
-
-// A stream of payloads without their message numbers as the state it
-// leaves: every frame but the snapshots ("bid#<key>#<version>#…"), in
-// order, and at each barrier (a frame neither snapshot nor trade) the
-// snapshots standing.
-std::vector<std::string> statesAtEachBarrier(const std::vector<std::string>& payloads)
-{
-    std::map<std::string, std::string> latest;  // by key
-    std::vector<std::string> states;
-    for (const std::string& p : payloads) {
-        const auto fields = QString::fromStdString(p).split(QLatin1Char('#'));
-        if (fields[0] == QLatin1String("bid")) {
-            latest[fields[1].toStdString()] = fields[2].toStdString();
-            continue;
-        }
-        std::string state = p;
-        if (fields[0] == QLatin1String("last")) {
-            states.push_back(state);
-            continue;
-        }
-        state += " after";
-        for (const auto& [key, version] : latest)
-            state += " " + key + "=" + version;
-        states.push_back(state);
-    }
-    return states;
-}
 
 std::string withoutNumber(const std::string& payload)
 {
