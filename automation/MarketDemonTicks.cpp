@@ -21,7 +21,8 @@ void MarketDemon::CheckPtrader(int nBidCol, int nAskCol)
     if (!actsOnSheet() || flags.marketPaused || passRunning_ || !transmit_ || !sender_.connected() || n < 1)
         return;
     passRunning_ = true;
-    runner_.run(
+    // A job the runner could not take never ends the pass itself.
+    const bool taken = runner_.run(
         [sheet = sheet_, n, self = QPointer<MarketDemon>(this), nBidCol, nAskCol]() -> SheetRunner::Continuation {
             auto rows = sheet->read(demon::securityRows(n, demon::BidPrice, demon::ForcedAskQuantity));
             return [self, rows = std::move(rows), nBidCol, nAskCol] {
@@ -49,6 +50,8 @@ void MarketDemon::CheckPtrader(int nBidCol, int nAskCol)
                 }
             };
         });
+    if (!taken)
+        passRunning_ = false;
 }
 
 void MarketDemon::onSheetChanged(const sheet::SheetRange& changed)

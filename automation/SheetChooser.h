@@ -27,6 +27,9 @@ public:
 
     SheetChooser(SheetRunner& runner, Connect connect, QObject* parent = nullptr);
 
+    // Where the next search looks.
+    void setConnect(Connect connect) { connect_ = std::move(connect); }
+
     void findSheets();
     void chooseBook(int index);
     void chooseSheet(int index);

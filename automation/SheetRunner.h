@@ -15,17 +15,19 @@ public:
     using Job = std::function<Continuation()>;
 
     virtual ~SheetRunner() = default;
-    virtual void run(Job job) = 0;
+    // False when the job could not be taken (a full queue): it never runs.
+    virtual bool run(Job job) = 0;
 };
 
 // Runs each job and its continuation at once, on the caller's thread: for a
 // spreadsheet that lives on that thread (the in-memory one).
 class DirectSheetRunner final : public SheetRunner {
 public:
-    void run(Job job) override
+    bool run(Job job) override
     {
         if (Continuation then = job())
             then();
+        return true;
     }
 };
 

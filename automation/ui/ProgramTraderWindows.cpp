@@ -6,6 +6,7 @@
 #include "dispatch/Dispatcher.h"
 #include "dispatch/MessagePump.h"
 #include "trading/state/ClientState.h"
+#include "trading/ui/FileMenu.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -13,19 +14,6 @@
 
 namespace orb {
 namespace {
-
-// The trading window's File menu, first on its bar; made here when no one
-// has made it yet.
-QMenu& fileMenu(QMenuBar& bar)
-{
-    if (auto* menu = bar.findChild<QMenu*>(QStringLiteral("mnuFile")))
-        return *menu;
-    auto* menu = new QMenu(QStringLiteral("&File"), &bar);
-    menu->setObjectName(QStringLiteral("mnuFile"));
-    const QList<QAction*> actions = bar.actions();
-    bar.insertMenu(actions.isEmpty() ? nullptr : actions.front(), menu);
-    return *menu;
-}
 
 QAction* hiddenEntry(QMenu& menu, const char* name, const QString& caption)
 {
@@ -41,12 +29,14 @@ constexpr auto kTestPassword = "kqzrw";
 
 ProgramTraderWindows::ProgramTraderWindows(ClientState& state, MarketConnection& connection, Dispatcher& dispatcher,
                                            MessagePump& pump, Prompter& prompter, const classLocale& locale,
-                                           QMainWindow& tradingWindow, SheetChooser::Connect connect)
+                                           QMainWindow& tradingWindow, SheetRunner& runner,
+                                           SheetChooser::Connect connect)
     : state_(state)
     , dispatcher_(dispatcher)
     , prompter_(prompter)
     , connect_(std::move(connect))
     , sender_(connection)
+    , runner_(runner)
     , demon_(state, sender_, runner_, locale)
 {
     dispatcher_.setDemon(&demon_);
@@ -67,6 +57,13 @@ ProgramTraderWindows::ProgramTraderWindows(ClientState& state, MarketConnection&
 ProgramTraderWindows::~ProgramTraderWindows()
 {
     dispatcher_.setDemon(nullptr);
+}
+
+void ProgramTraderWindows::setSpreadsheet(SheetChooser::Connect connect)
+{
+    connect_ = std::move(connect);
+    if (window_)
+        window_->setSpreadsheet(connect_);
 }
 
 frmDemon& ProgramTraderWindows::window()

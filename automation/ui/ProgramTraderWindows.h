@@ -28,14 +28,17 @@ class ProgramTraderWindows final {
     Q_DISABLE_COPY_MOVE(ProgramTraderWindows)
 
 public:
-    // connect reaches the running spreadsheet program for the window's
-    // "Find Excel Sheets".
+    // runner makes the sheet calls where the spreadsheet lives; connect
+    // reaches the running spreadsheet program for the window's "Find Excel
+    // Sheets" (it runs through runner). runner must outlive this.
     ProgramTraderWindows(ClientState& state, MarketConnection& connection, Dispatcher& dispatcher, MessagePump& pump,
-                         Prompter& prompter, const classLocale& locale, QMainWindow& tradingWindow,
+                         Prompter& prompter, const classLocale& locale, QMainWindow& tradingWindow, SheetRunner& runner,
                          SheetChooser::Connect connect);
     ~ProgramTraderWindows();
 
     MarketDemon& demon() { return demon_; }
+    // Where "Find Excel Sheets" looks from now on (the program gives Calc).
+    void setSpreadsheet(SheetChooser::Connect connect);
     // Created on first use.
     frmDemon& window();
 
@@ -51,7 +54,7 @@ private:
     Prompter& prompter_;
     SheetChooser::Connect connect_;
     ConnectionSender sender_;
-    DirectSheetRunner runner_;
+    SheetRunner& runner_;
     MarketDemon demon_;
     std::unique_ptr<frmDemon> window_;
     QAction* mnuFileDemon_ = nullptr;

@@ -216,6 +216,12 @@ void frmDemon::cmdSendBurst(bool asks)
         text.setText(QString::number(burst.n));
 }
 
+void frmDemon::setSpreadsheet(const SheetChooser::Connect& reachSpreadsheet)
+{
+    sheets_.setConnect(reachSpreadsheet);
+    replaySheets_.setConnect(reachSpreadsheet);
+}
+
 void frmDemon::checkPayoffsAtTimeZero()
 {
     checkBox("chkMMDiv").setChecked(true);

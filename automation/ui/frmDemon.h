@@ -32,6 +32,8 @@ public:
     frmDemon(MarketDemon& demon, SheetRunner& runner, SheetChooser::Connect reachSpreadsheet, Prompter& prompter,
              QWidget* parent = nullptr);
 
+    // Where "Find Excel Sheets" looks from now on.
+    void setSpreadsheet(const SheetChooser::Connect& reachSpreadsheet);
     // "Send payoffs at time zero", as the File menu's two questions set it.
     void checkPayoffsAtTimeZero();
     // The test frame, shown once the test password was given.

@@ -41,6 +41,7 @@
 #include <netinet/tcp.h>
 #include <optional>
 #include <sched.h>
+#include <span>
 #include <random>
 #include <string>
 #include <sys/epoll.h>
@@ -219,7 +220,8 @@ bool Bench::startServer(const QString& binary, QTemporaryDir& dir)
     server_.start(binary,
                   {QStringLiteral("--case"), casePath, QStringLiteral("--port"), QStringLiteral("0"),
                    QStringLiteral("--journal"), dir.filePath(QStringLiteral("bench.journal.sqlite")),
-                   QStringLiteral("--per-address"), QString::number(s_.clients)});
+                   // Every client and the trader who checks the books at the end.
+                   QStringLiteral("--per-address"), QString::number(s_.clients + 1)});
     if (!server_.waitForStarted(10000))
         return false;
     keepToOwnCores();
@@ -597,12 +599,15 @@ int Bench::run(const QString& serverBinary)
         if (done)
             break;
     }
+    // Every book as the market holds it now; what was still on its way to
+    // the clients arrives meanwhile.
+    const auto [holdingBooks, observed] = clientsHoldingTheMarketsBooks();
     // A quote placed and cancelled within one stall of the server never
     // shows in a book (the turn's books go out once): only the last quote
     // of a client, still resting, must be answered.
     std::size_t unanswered = 0, superseded = 0, unfinished = 0, disordered = 0;
     std::map<std::pair<std::uint64_t, std::uint64_t>, int> windows;
-    for (const Client& c : clients_) {
+    for (const Client& c : std::span(clients_).first(static_cast<std::size_t>(s_.clients))) {
         const bool lastPending =
             !c.probes.empty() && c.restingQuantity > 0 && c.probes.back().price == wirePrice(c.lastPrice);
         unanswered += lastPending;
@@ -611,7 +616,6 @@ int Bench::run(const QString& serverBinary)
         disordered += c.outOfOrder;
         ++windows[{c.windowFrames, c.windowNumberSum}];
     }
-    const auto [holdingBooks, observed] = clientsHoldingTheMarketsBooks();
     std::sort(latenciesUs_.begin(), latenciesUs_.end());
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);

@@ -3,6 +3,7 @@
 // HTML news for each security's information window.
 #include "dispatch/handlers/HandlerSupport.h"
 #include "dispatch/handlers/Handlers.h"
+#include "excel/link/SheetExport.h"
 
 #include "info/NewsArticles.h"
 #include "trading/state/ClientState.h"
@@ -69,16 +70,12 @@ void onInfo(DispatchContext& ctx, const Message& m)
         state.editWindow().lblInfo.caption = name.tag;
     }
 
-    TradeHistory& history = state.history;
-    auto& f = history.histFields;
-    f[1] = state.clock.trialText;
-    f[2] = state.clock.periodText;
-    f[3] = state.clock.timeRemText;
+    auto& f = state.history.histFields;
     f[4] = name.caption.isEmpty() ? QString::number(s) : name.caption;
     f[5] = QStringLiteral("info");
     for (std::size_t k = 6; k < f.size(); ++k)
         f[k].clear();
-    history.addHistoryRow();
+    writeExcelHistory(state);
 }
 
 }  // namespace orb::handlers

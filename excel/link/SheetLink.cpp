@@ -227,6 +227,8 @@ void SheetLink::setConnector(Connector connector)
 void SheetLink::setEndpoints(std::vector<CalcEndpoint> endpoints)
 {
     endpoints_ = std::move(endpoints);
+    if (endpoints_.empty())
+        endpoints_.emplace_back();
     worker_.post([side = side_, endpoints = endpoints_] {
         side->endpoints = endpoints;
         for (auto it = side->apps.begin(); it != side->apps.end();)

@@ -34,6 +34,9 @@ void splitDecodedFields(std::string_view payload, char decimalSeparator, std::st
     scratch.assign(payload.data(), payload.size());
     fields.clear();
     char* const text = scratch.data();
+    // Marks are looked for in the payload, not in its fresh copy: loads of
+    // bytes just stored wait on the stores.
+    const char* const source = payload.data();
     const std::size_t size = scratch.size();
     // A number field ("^" first) loses its "^" and its first "'" becomes the
     // decimal separator.
@@ -41,10 +44,10 @@ void splitDecodedFields(std::string_view payload, char decimalSeparator, std::st
     bool number = size > 0 && text[0] == '^';
     bool markPending = number;
     const auto onSpecial = [&](std::size_t at) {
-        if (text[at] == '#') {
+        if (source[at] == '#') {
             fields.emplace_back(text + start + number, at - start - number);
             start = at + 1;
-            number = markPending = start < size && text[start] == '^';
+            number = markPending = start < size && source[start] == '^';
         } else if (markPending) {
             text[at] = decimalSeparator;
             markPending = false;
@@ -57,14 +60,14 @@ void splitDecodedFields(std::string_view payload, char decimalSeparator, std::st
     const __m128i hash = _mm_set1_epi8('#');
     const __m128i mark = _mm_set1_epi8('\'');
     for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
         const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, hash), _mm_cmpeq_epi8(block, mark));
         for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(special)); bits; bits &= bits - 1)
             onSpecial(i + static_cast<std::size_t>(__builtin_ctz(bits)));
     }
 #endif
     for (; i < size; ++i)
-        if (text[i] == '#' || text[i] == '\'')
+        if (source[i] == '#' || source[i] == '\'')
             onSpecial(i);
     fields.emplace_back(text + start + number, size - start - number);
 }

@@ -167,6 +167,9 @@ void MarketSession::tick()
     // A halted market keeps its clock where it stopped.
     if (floor_.halted())
         return;
+    // What the second changed goes out before its end is told, so that a
+    // client's chart keeps each second's last book in that second's point.
+    floor_.publish();
     const bool periodRunning = clock_.stage() == ClockStage::Period;
     channels_.second();
     events_.clear();

@@ -109,13 +109,16 @@ private Q_SLOTS:
                                   QStringList{QStringLiteral("1,3.5,2")}, calcMs);
         QTRY_COMPARE_WITH_TIMEOUT(peer({"read", book, "Market Data", "A2"}), QString(), calcMs);
 
-        // A market buy trades with the robots: the trade becomes row 2 of the history sheet.
-        for (int attempt = 0; attempt < 20 && peer({"read", book, "History", "F2"}).isEmpty(); ++attempt) {
+        // A market buy trades with the robots: the trade becomes a row of the
+        // history sheet, among the rows of the news the case sends.
+        const auto bought = [&] {
+            return peer({"read", book, "History", "E2:F60"}).split(u'|').contains(QStringLiteral("Widget;Buy"));
+        };
+        for (int attempt = 0; attempt < 20 && !bought(); ++attempt) {
             peer({"type", book, "Market Data", "A2", "y/1"});
             QTest::qWait(1000);
         }
-        QCOMPARE(peer({"read", book, "History", "F2"}), QStringLiteral("Buy"));
-        QCOMPARE(peer({"read", book, "History", "E2"}), QStringLiteral("Widget"));
+        QVERIFY(bought());
 
         // Closing the linked workbook asks; No keeps it open and linked.
         client.prompter.answer(PromptAnswer::No);

@@ -135,7 +135,10 @@ private Q_SLOTS:
         f.c.feed({"actionbuy#1#^10#^5#^10#^5", "actionsell#2#^11#^2#^11#^2"});
         f.settle();
         QCOMPARE(f.cells(SheetFixture::history, "A2:F3"), QStringLiteral(";1;2;300;Alpha;Buy|;1;2;300;Beta;Sell"));
-        QCOMPARE(f.c.state.sheet.histRow, 3);
+        f.c.feed({"info#3#Gamma pays a dividend"});
+        f.settle();
+        QCOMPARE(f.cells(SheetFixture::history, "B4:G4"), QStringLiteral("1;2;300;Gamma;info;"));
+        QCOMPARE(f.c.state.sheet.histRow, 4);
     }
 
     void theHistorySheetStopsAtItsCapButTheGridGoesOn()

@@ -274,8 +274,11 @@ TEST_F(ControlTest, WithoutAutomaticModeEveryPeriodWaitsForStart)
     EXPECT_EQ(sink.last(kBoss, "periodtrial"), (Items{"^1", "^1", "^10"}));
     EXPECT_EQ(sink.last(kBoss, "time"), (Items{"^10"}));
     message(kAnn, {"name", "1", "ann", "", "v8.5"});
-    // Logged in and endowed, but nothing starts before the controller says so.
+    // Logged in, endowed and shown the coming period, stopped: nothing
+    // starts before the controller says so.
     EXPECT_FALSE(sink.all(kAnn, "endow").empty());
+    EXPECT_EQ(sink.last(kAnn, "periodtrial"), (Items{"^1", "^1", "^10"}));
+    EXPECT_FALSE(sink.all(kAnn, "stop").empty());
     EXPECT_TRUE(sink.all(kAnn, "start").empty());
     ticks(3);
     EXPECT_EQ(sink.all(kAnn, "time").size(), 1u);

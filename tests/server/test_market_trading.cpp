@@ -98,6 +98,27 @@ TEST_F(TradingTest, BookListsEveryOrderInPriorityOrderToEveryClient)
     EXPECT_EQ(sink.last(kAnn, "cash"), (Items{"^1000", "^0", "^0", "^0"}));
 }
 
+// The books a second changed go out before its end is told, however the
+// network gathers the messages: a client's chart keeps each second's last
+// book in that second's point.
+TEST_F(TradingTest, BooksOfASecondGoOutBeforeItsTick)
+{
+    loginBoth();
+    const std::size_t from = count(kBob);
+    // The order's turn has not ended when the second does.
+    const std::vector<std::string> bid{"bid", "7", "1", "10", "5", "False"};
+    session->onMessage(kAnn, bid);
+    session->tick();
+    session->onTurnEnd();
+    const auto headers = headersOf(since(kBob, from));
+    const auto book = std::find(headers.begin(), headers.end(), "bid");
+    const auto time = std::find(headers.begin(), headers.end(), "time");
+    ASSERT_NE(book, headers.end());
+    ASSERT_NE(time, headers.end());
+    EXPECT_LT(book, time);
+    EXPECT_EQ(std::count(headers.begin(), headers.end(), "bid"), 1);
+}
+
 TEST_F(TradingTest, DeepBookShowsItsBestOrdersOnly)
 {
     loginBoth();

@@ -3,6 +3,7 @@
 
 #include "charts/ui/frmMktValue.h"
 #include "charts/ui/frmRazidiGraph.h"
+#include "automation/WorkerSheetRunner.h"
 #include "common/Prompt.h"
 #include "excel/ui/ExcelLinkMenu.h"
 #include "net/login/ui/CloseGuard.h"
@@ -39,13 +40,18 @@ ClientSession::ClientSession(Prompter& prompter, QuitCallback quit, const QLocal
                         [this] { calculators_.show(CalculatorWindows::Kind::Financial); })
 {
     QObject::connect(&pump_, &MessagePump::drained, tradingWindow_.get(), &frmRazidi::reDrawRazidis);
-    if (!spreadsheet)
+    if (spreadsheet) {
+        programTraderRunner_ = std::make_unique<DirectSheetRunner>();
+    } else {
+        programTraderRunner_ = std::make_unique<WorkerSheetRunner>(sheetLink_.worker().port());
         spreadsheet = [] {
             return sheet::SheetResult<std::shared_ptr<sheet::SpreadsheetApp>>(
                 sheet::Refusal{QStringLiteral("no spreadsheet program can be reached from this client")});
         };
-    programTrader_ = std::make_unique<ProgramTraderWindows>(state_, connection_, dispatcher_, pump_, prompter, locale_,
-                                                            *tradingWindow_, std::move(spreadsheet));
+    }
+    programTrader_ =
+        std::make_unique<ProgramTraderWindows>(state_, connection_, dispatcher_, pump_, prompter, locale_,
+                                               *tradingWindow_, *programTraderRunner_, std::move(spreadsheet));
     wireLogin();
     wireSupportWindows();
     wireSheetLink();

@@ -38,8 +38,9 @@ public:
     using QuitCallback = LoginController::QuitCallback;
 
     // quit ends the program (empty: leave the application's event loop).
-    // spreadsheet reaches the running spreadsheet program for the program
-    // trader (empty: none can be reached).
+    // spreadsheet, for tests, is an in-memory spreadsheet the program
+    // trader reaches on this thread; empty: Calc, through the spreadsheet
+    // link's worker, once the program gives it (setUpSpreadsheet).
     explicit ClientSession(Prompter& prompter, QuitCallback quit = {}, const QLocale& locale = QLocale(),
                            LoginSettings loginSettings = {}, SheetChooser::Connect spreadsheet = {});
 
@@ -96,6 +97,7 @@ private:
     SummaryWindows summaryWindows_;
     MessagingWindows messagingWindows_;
     InfoWindows infoWindows_;
+    std::unique_ptr<SheetRunner> programTraderRunner_;  // outlives the program trader
     std::unique_ptr<ProgramTraderWindows> programTrader_;
 };
 
