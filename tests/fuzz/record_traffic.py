@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Records the seed corpus of the client's fuzz targets from real traffic: starts orbmarket with each
 # case on a loopback port it picks itself, logs in one trader, sends a few orders of every kind,
-# keeps every byte the server sends for the given time, and writes
-#   corpus/frame_cutter/    the first case's stream in the slices it arrived in, a few arrivals each;
-#   corpus/number_codec/    one payload of the first case per header and shape of items;
-#   corpus/process_message/ per case and shape, the session's opening frames (up to its first
-#                           "time") followed by one frame of that shape.
+# keeps every byte the server sends for the given time, and writes, in tests/fuzz/corpus/,
+#   frame_cutter/    the first case's stream in the slices it arrived in, a few arrivals each;
+#   number_codec/    one payload of the first case per header and shape of items;
+#   process_message/ per case and shape, the session's opening frames (up to its first "time")
+#                    followed by one frame of that shape.
 # Usage: record_traffic.py ORBMARKET SECONDS CASE.json [CASE.json...]
 import os
 import re
