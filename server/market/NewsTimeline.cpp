@@ -7,7 +7,7 @@ namespace {
 // The most one "info" carries: a period's news about a security beyond it
 // drops its oldest items, so a news-heavy case cannot send messages larger
 // than a client keeps.
-constexpr std::size_t kMaxInfoText = 256 * 1024;
+constexpr std::size_t kMaxInfoText = std::size_t{256} * 1024;
 constexpr std::string_view kItemEnd = "<ORBPB>";
 
 // The moment in the period as minutes and seconds: "2:05".
