@@ -67,7 +67,10 @@ void NewsTimeline::publishAt(int elapsed)
         std::string& text = current_[item.security - 1];
         if (html_) {
             const std::string article = item.html.empty() ? "<p>" + escaped(item.headline) + "</p>" : item.html;
-            text = time + "<ORBDELIM>" + item.headline + "<ORBDELIM>" + article + std::string(kItemEnd) + text;
+            // The newest item goes first; built in one string, not in temporaries.
+            std::string entry = time;
+            entry.append("<ORBDELIM>").append(item.headline).append("<ORBDELIM>").append(article).append(kItemEnd);
+            text.insert(0, entry);
             if (text.size() > kMaxInfoText)
                 text.resize(text.rfind(kItemEnd, kMaxInfoText - kItemEnd.size()) + kItemEnd.size());
         } else {
