@@ -77,7 +77,7 @@ public:
 
     // The replay: data read from the sheet at Start; the sheet's name is
     // checked by the window.
-    void startReplay(std::shared_ptr<sheet::Sheet> sheet);
+    void startReplay(const std::shared_ptr<sheet::Sheet>& sheet);
     void stopReplay();
     const MarketReplay& replay() const { return replay_; }
 

@@ -169,7 +169,7 @@ void MarketDemon::queueDrained()
     });
 }
 
-void MarketDemon::startReplay(std::shared_ptr<sheet::Sheet> sheet)
+void MarketDemon::startReplay(const std::shared_ptr<sheet::Sheet>& sheet)
 {
     runner_.run([sheet, self = QPointer<MarketDemon>(this)]() -> SheetRunner::Continuation {
         const auto used = sheet->usedRange();

@@ -77,8 +77,7 @@ void rasterLine(std::span<const float> values, const PlotMapping& mapping, LineR
         const float v = values[j];
         if (!isPlotted(v))
             continue;
-        // x is never negative: adding a half and truncating rounds it.
-        const int px = static_cast<int>(mapping.x(static_cast<double>(j)) + 0.5);
+        const int px = static_cast<int>(std::lround(mapping.x(static_cast<double>(j))));
         const double py = std::clamp(mapping.y(v), -maxOffset, maxOffset);
         if (open && px == column.x) {
             column.add(py);

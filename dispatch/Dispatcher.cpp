@@ -140,6 +140,7 @@ Dispatcher::Dispatcher(ClientState& state, MarketConnection& connection, Prompte
 std::vector<std::string_view> Dispatcher::headers()
 {
     std::vector<std::string_view> out;
+    out.reserve(dispatchTable.size());
     for (const auto& entry : dispatchTable)
         out.push_back(entry.first);
     return out;

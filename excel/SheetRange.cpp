@@ -36,7 +36,7 @@ QString columnName(int column)
 
 QString SheetRange::a1() const
 {
-    const QString first = columnName(column) + QString::number(row);
+    QString first = columnName(column) + QString::number(row);
     if (rows == 1 && columns == 1)
         return first;
     return first + u':' + columnName(lastColumn()) + QString::number(lastRow());

@@ -18,7 +18,7 @@ struct HttpRequest {
     QString agent;
     Proxy proxy = Proxy::System;
     bool noCache = false;
-    qint64 maxBytes = 16 * 1024 * 1024;
+    qint64 maxBytes = qint64{16} * 1024 * 1024;
 };
 
 struct HttpResult {
@@ -39,7 +39,7 @@ struct FtpRequest {
     // ASCII mode: the server sends network line ends (CR LF), which become
     // the platform's line feeds; otherwise the bytes are kept as they are.
     bool ascii = false;
-    qint64 maxBytes = 256 * 1024 * 1024;
+    qint64 maxBytes = qint64{256} * 1024 * 1024;
 };
 
 // Fetches one file into out; true when the whole file arrived. On false,

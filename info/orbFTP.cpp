@@ -35,7 +35,7 @@ QByteArray orbFTP::GetUrlSource(const QString& sURL)
     request.agent = QStringLiteral("orbRazidi");
     request.proxy = curl::Proxy::None;
     request.noCache = true;
-    request.maxBytes = 64 * 1024 * 1024;
+    request.maxBytes = qint64{64} * 1024 * 1024;
     return curl::httpGet(request).body;
 }
 

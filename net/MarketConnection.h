@@ -33,9 +33,9 @@ public:
 // bookkeeping) the oldest waiting ones are dropped first, the newest carrying
 // the market as it is now. The message being handled is never dropped.
 struct ConnectionLimits {
-    std::size_t socketBuffer = 1024u * 1024u;
+    std::size_t socketBuffer = std::size_t{1024} * 1024;
     std::size_t unfinishedFrame = wire::FrameCutter::defaultCap;
-    std::size_t queue = 64u * 1024u * 1024u;
+    std::size_t queue = std::size_t{64} * 1024 * 1024;
 };
 
 // The one connection to the market: the socket, the receive buffer, the

@@ -40,7 +40,7 @@ enum {
 // Offsets are part of the interface (checked below). Where bill and bond use a field differently,
 // a union names both uses. Percentages are fractions except the bill's discount, as typed.
 // clang-format off
-typedef struct OrbTreasuryRecord {
+typedef struct OrbTreasuryRecord {  // NOLINT(modernize-use-using): C callers include this header too
     char label[20];              //   0 the caller's, untouched
     int16_t kind;                //  20 ORBBDT_KIND_BILL or ORBBDT_KIND_BOND
     int16_t reserved22;          //  22

@@ -30,10 +30,11 @@
 #endif
 
 // `gamma` is also glibc's legacy gamma(double) from <math.h>; the C++ name is bsGamma and the
-// exported (and resolved) name is "gamma", bound by an assembler label.
+// exported (and resolved) name is "gamma", bound by an assembler label. `name` is a string literal
+// joined to the prefix, which parentheses around it would break.
 #define ORBOP32_STR_(x) #x
 #define ORBOP32_STR(x) ORBOP32_STR_(x)
-#define ORBOP32_SYMBOL(name) __asm__(ORBOP32_STR(__USER_LABEL_PREFIX__) name)
+#define ORBOP32_SYMBOL(name) __asm__(ORBOP32_STR(__USER_LABEL_PREFIX__) name)  // NOLINT(bugprone-macro-parentheses)
 
 #ifdef __cplusplus
 extern "C" {

@@ -48,8 +48,8 @@ constexpr ConsoleButton kConsole[] = {
 
 }  // namespace
 
-frmDemon::frmDemon(MarketDemon& demon, SheetRunner& runner, SheetChooser::Connect reachSpreadsheet, Prompter& prompter,
-                   QWidget* parent)
+frmDemon::frmDemon(MarketDemon& demon, SheetRunner& runner, const SheetChooser::Connect& reachSpreadsheet,
+                   Prompter& prompter, QWidget* parent)
     : QMainWindow(parent)
     , demon_(demon)
     , prompter_(prompter)

@@ -29,7 +29,7 @@ class frmDemon final : public QMainWindow {
     Q_DISABLE_COPY_MOVE(frmDemon)
 
 public:
-    frmDemon(MarketDemon& demon, SheetRunner& runner, SheetChooser::Connect reachSpreadsheet, Prompter& prompter,
+    frmDemon(MarketDemon& demon, SheetRunner& runner, const SheetChooser::Connect& reachSpreadsheet, Prompter& prompter,
              QWidget* parent = nullptr);
 
     // Where "Find Excel Sheets" looks from now on.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -43,6 +44,15 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// A refused write would leave the bench timing an empty sheet: stop instead.
+void writeOrStop(sheet::Sheet& sheet, const sheet::SheetRange& range, const sheet::CellBlock& values)
+{
+    if (const sheet::SheetStatus written = sheet.write(range, values); !written) {
+        std::fprintf(stderr, "the bench sheet refused its data: %s\n", qPrintable(written.refusal().text));
+        std::exit(1);
+    }
+}
+
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -65,7 +75,7 @@ void fillPassSheet(sheet::Sheet& sheet, ClientState& state)
             state.securities.mktData().cell(r + 1, MarketData::Ask) = QStringLiteral("13");
         }
     }
-    sheet.write({2, 2, securities, 8}, rows);
+    writeOrStop(sheet, {2, 2, securities, 8}, rows);
 }
 
 // 10,000 orders of four traders in one period of 3600 seconds, about three
@@ -120,7 +130,7 @@ int main(int argc, char* argv[])
 
     const sheet::CellBlock orders = recordedOrders();
     const auto replaySheet = book->addSheet(QStringLiteral("TradeData")).value();
-    replaySheet->write({1, 1, replayRows + 1, 11}, orders);
+    writeOrStop(*replaySheet, {1, 1, replayRows + 1, 11}, orders);
     std::vector<double> loads;
     std::vector<double> replays;
     long replayed = 0;

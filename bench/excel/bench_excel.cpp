@@ -69,11 +69,17 @@ void blockWrite(quint16 port)
         const sheet::MarketSnapshot snapshot = sheet::takeMarketSnapshot(c.state, c.locale);
         QElapsedTimer t;
         t.start();
-        sheets.writeMarket(snapshot);
+        const sheet::SheetStatus wholeWritten = sheets.writeMarket(snapshot);
         whole.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        market->write(snapshot.tableRange(), snapshot.table);
+        const sheet::SheetStatus tableWritten = market->write(snapshot.tableRange(), snapshot.table);
         table.push_back(t.nsecsElapsed() / 1e6);
+        // A refused write takes no time worth reporting.
+        if (!wholeWritten || !tableWritten) {
+            const sheet::SheetStatus& refused = wholeWritten ? tableWritten : wholeWritten;
+            std::printf("block write: %s\n", qPrintable(refused.refusal().text));
+            return;
+        }
     }
     whole.erase(whole.begin());  // the first write lays out a fresh sheet
     table.erase(table.begin());

@@ -290,11 +290,11 @@ Result<double> OptionCalculator::binomialPriceAndVega(OptionCalcState& state)
     auto& pr = state.pr;
     const double sigma = pr[1];
     pr[1] = sigma + bump;
-    const Result<double> bumped = accepted(lattice(binomialSteps(state), pr.data(), state.res.data()));
+    Result<double> bumped = accepted(lattice(binomialSteps(state), pr.data(), state.res.data()));
     pr[1] = sigma;
     if (!bumped)
         return bumped;
-    const Result<double> value = accepted(lattice(binomialSteps(state), pr.data(), state.res.data()));
+    Result<double> value = accepted(lattice(binomialSteps(state), pr.data(), state.res.data()));
     if (value)
         state.res[3] = (*bumped - *value) / bump;
     return value;

@@ -79,7 +79,7 @@ QString classLocale::convertToDecimal(const QString& str2) const
 
 QString classLocale::formatDecimal(const QString& str2) const
 {
-    const QString text = convertToDecimal(str2);
+    QString text = convertToDecimal(str2);
     double value = 0;
     if (!toNumber(text, value))
         return text;
@@ -89,7 +89,7 @@ QString classLocale::formatDecimal(const QString& str2) const
 
 QString classLocale::formatInteger(const QString& str2) const
 {
-    const QString text = convertToDecimal(str2);
+    QString text = convertToDecimal(str2);
     double value = 0;
     if (!toNumber(text, value) || !std::isfinite(value))
         return text;

@@ -19,7 +19,7 @@ constexpr Rgb newsColour{255, 255, 128};
 constexpr qint16 defaultInfoTableLimit = 20;
 // A period's news about a security is far shorter; a longer text keeps
 // its first items, so a peer cannot fill the memory one security at a time.
-constexpr qsizetype maxInfoText = 256 * 1024;
+constexpr qsizetype maxInfoText = qsizetype{256} * 1024;
 
 // The text, cut after its last whole news item within the bound.
 QString boundedInfo(const QString& text)

@@ -204,7 +204,7 @@ SheetLink::SheetLink(ClientState& state, MarketConnection& connection, Prompter&
                 sheetOrders_.exl_SheetChange(entries);
         });
     };
-    side_->lost = [this, port](int generation, QString why) {
+    side_->lost = [this, port](int generation, const QString& why) {
         port.reply([this, generation, why] { linkLost(generation, why); });
     };
     setEndpoints({CalcEndpoint{}});
@@ -329,7 +329,7 @@ void SheetLink::postLink(const LinkChoice& choice, const QString& file, std::fun
     CloseGuard guard = [this, port, generation](const QString& workbook) {
         return port.askOwner([this, generation, workbook] { return closeQuestion(generation, workbook); }, true);
     };
-    worker_.post([this, side = side_, port, choice, file, generation, guard, linked] {
+    worker_.post([this, side = side_, port, choice, file, generation, guard, linked = std::move(linked)] {
         bool savesAutomatically = false;
         const SheetStatus result = side->link(choice, file, generation, port, guard, savesAutomatically);
         if (!result)

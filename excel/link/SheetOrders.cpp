@@ -63,7 +63,7 @@ Check SheetOrders::pollAutoTrade(const sheet::CellBlock& entries)
         panel.txtQty = code->quantity;
         static const char* const headers[] = {"", "", "bid", "ask", "buy", "sell"};
         const QString header = QString::fromLatin1(headers[code->kind]);
-        const Check sent = quote ? orders_.submitQuote(true, header) : orders_.submitOrder(true, header);
+        Check sent = quote ? orders_.submitQuote(true, header) : orders_.submitOrder(true, header);
         if (!sent)
             return sent;
     }

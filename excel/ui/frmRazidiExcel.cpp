@@ -123,7 +123,7 @@ void frmRazidiExcel::cmdFindExcel_Click()
 {
     Frame1->setEnabled(true);
     setLooking(true);
-    link_.findWorkbooks([self = QPointer(this)](SheetResult<CatalogueInstance> found) {
+    link_.findWorkbooks([self = QPointer(this)](const SheetResult<CatalogueInstance>& found) {
         if (self)
             self->showBooks(found, false);
     });
@@ -132,7 +132,7 @@ void frmRazidiExcel::cmdFindExcel_Click()
 void frmRazidiExcel::cmdAddNew_Click()
 {
     setLooking(true);
-    link_.addWorkbook([self = QPointer(this)](SheetResult<CatalogueInstance> found) {
+    link_.addWorkbook([self = QPointer(this)](const SheetResult<CatalogueInstance>& found) {
         if (self)
             self->showBooks(found, true);
     });

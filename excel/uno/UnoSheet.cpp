@@ -55,8 +55,8 @@ Reference<css::sheet::XSpreadsheets> sheetsOf(const Reference<css::sheet::XSprea
     return sheets;
 }
 
-UnoSheet::UnoSheet(Reference<css::sheet::XSpreadsheetDocument> document, QString workbookName, QString name)
-    : document_(std::move(document))
+UnoSheet::UnoSheet(const Reference<css::sheet::XSpreadsheetDocument>& document, QString workbookName, QString name)
+    : document_(document)
     , workbookName_(std::move(workbookName))
     , name_(std::move(name))
 {

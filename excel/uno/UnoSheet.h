@@ -22,7 +22,7 @@ sheetsOf(const css::uno::Reference<css::sheet::XSpreadsheetDocument>& document);
 // renamed or deleted in Calc is refused from then on, as the interface says.
 class UnoSheet final : public Sheet {
 public:
-    UnoSheet(css::uno::Reference<css::sheet::XSpreadsheetDocument> document, QString workbookName, QString name);
+    UnoSheet(const css::uno::Reference<css::sheet::XSpreadsheetDocument>& document, QString workbookName, QString name);
     ~UnoSheet() override;
 
     QString name() const override { return name_; }

@@ -84,11 +84,12 @@ OUString filterFor(const QString& path)
 
 class UnoWorkbook final : public Workbook {
 public:
-    UnoWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, QString name,
-                rtl::Reference<CloseRelay> closeRelay)
-        : document_(std::move(document))
+    // The UNO references copy (they have no move): taken by reference.
+    UnoWorkbook(const Reference<css::sheet::XSpreadsheetDocument>& document, QString name,
+                const rtl::Reference<CloseRelay>& closeRelay)
+        : document_(document)
         , name_(std::move(name))
-        , closeRelay_(std::move(closeRelay))
+        , closeRelay_(closeRelay)
     {
     }
 
@@ -143,11 +144,11 @@ private:
 
 class UnoSpreadsheet final : public SpreadsheetApp {
 public:
-    UnoSpreadsheet(QString label, Reference<css::uno::XComponentContext> context,
-                   Reference<css::frame::XDesktop2> desktop, bool hiddenDocuments)
+    UnoSpreadsheet(QString label, const Reference<css::uno::XComponentContext>& context,
+                   const Reference<css::frame::XDesktop2>& desktop, bool hiddenDocuments)
         : label_(std::move(label))
-        , context_(std::move(context))
-        , desktop_(std::move(desktop))
+        , context_(context)
+        , desktop_(desktop)
         , hiddenDocuments_(hiddenDocuments)
     {
     }
@@ -297,9 +298,9 @@ SheetResult<std::unique_ptr<SpreadsheetApp>> connectCalc(const QString& host, qu
         } catch (const css::connection::NoConnectException&) {
             return Refusal{QStringLiteral("No Calc is listening at %1:%2").arg(host).arg(port)};
         }
-        Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(remote);
+        const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(remote);
         return std::unique_ptr<SpreadsheetApp>(
-            std::make_unique<UnoSpreadsheet>(label, remote, std::move(desktop), hiddenDocuments));
+            std::make_unique<UnoSpreadsheet>(label, remote, desktop, hiddenDocuments));
     });
 }
 

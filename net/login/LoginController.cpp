@@ -27,8 +27,8 @@ Q_LOGGING_CATEGORY(lcLogin, "orb.login")
 namespace {
 
 const QString version = QStringLiteral("v8.5");
-constexpr qint64 maxIpFileBytes = 1024 * 1024;
-constexpr qint64 maxDemoListBytes = 1024 * 1024;
+constexpr qint64 maxIpFileBytes = qint64{1024} * 1024;
+constexpr qint64 maxDemoListBytes = qint64{1024} * 1024;
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace orb::wire {
 // dropped and the next arrival starts afresh.
 class FrameCutter {
 public:
-    static constexpr std::size_t defaultCap = 16u * 1024u * 1024u;
+    static constexpr std::size_t defaultCap = std::size_t{16} * 1024 * 1024;
 
     explicit FrameCutter(std::size_t cap = defaultCap)
         : cap_(cap)

@@ -99,7 +99,7 @@ BinomialRun rollBack(OptionType type, int steps, double spot, double strike, dou
     // values[j] is the node with j up moves; at step i it sits at S u^(2j - i).
     std::vector<double> values(n + 1);
     for (int j = 0; j <= n; ++j)
-        values[j] = payoff(type, strike, spots[2 * j]);
+        values[j] = payoff(type, strike, spots[2 * static_cast<std::size_t>(j)]);
     BinomialRun run;
     for (int i = n; i >= 0; --i) {
         if (i < n) {

@@ -21,7 +21,7 @@ namespace {
 constexpr double kPriceLimit = 1e6;
 constexpr double kCashLimit = 1e9;
 constexpr std::int64_t kUnitLimit = 10'000'000;
-constexpr std::int64_t kMaxSeconds = 24 * 3600;
+constexpr std::int64_t kMaxSeconds = std::int64_t{24} * 3600;
 constexpr std::int64_t kMaxSecurities = 500;
 
 std::string indexed(const std::string& path, qsizetype i)
@@ -189,7 +189,7 @@ private:
     // listed traders can ever log in, so any other name is a mistake.
     std::string ruleTraderKey(const QString& name, const std::string& path) const
     {
-        const std::string key = nameKey(tradingName(QJsonValue(name), path));
+        std::string key = nameKey(tradingName(QJsonValue(name), path));
         if (c_.roster.restricted && !c_.roster.find(key))
             failAt(path, "no trader of that name is in the roster");
         return key;
@@ -516,7 +516,7 @@ CaseLoadResult loadCaseFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, path.toStdString() + ": cannot be read: " + file.errorString().toStdString()};
     // A case is a page of text; anything far larger is not a case file.
-    constexpr qint64 maxSize = 16 * 1024 * 1024;
+    constexpr qint64 maxSize = qint64{16} * 1024 * 1024;
     if (file.size() > maxSize)
         return {std::nullopt, path.toStdString() + ": is larger than 16 MiB, too large for a case file"};
     CaseLoadResult result = parseCase(file.readAll());

@@ -13,7 +13,7 @@ constexpr qsizetype kMaxNewsItems = 500;
 constexpr qsizetype kMaxForecasts = 200;
 constexpr std::size_t kMaxHeadline = 120;
 constexpr std::size_t kMaxTimeText = 20;
-constexpr std::size_t kMaxArticle = 16 * 1024;
+constexpr std::size_t kMaxArticle = std::size_t{16} * 1024;
 constexpr std::size_t kMaxQuestion = 200;
 // A title shares its label with a figure.
 constexpr std::size_t kMaxLabel = 16;
@@ -137,7 +137,8 @@ private:
             readMoment(f, question);
             question.question = lineText(f.require("question"), f.pathOf("question"), kMaxQuestion);
             if (f.has("seconds"))
-                question.seconds = static_cast<int>(asInteger(f.take("seconds"), f.pathOf("seconds"), 1, 24 * 3600));
+                question.seconds =
+                    static_cast<int>(asInteger(f.take("seconds"), f.pathOf("seconds"), 1, std::int64_t{24} * 3600));
             f.finish();
             questions.push_back(std::move(question));
         }

@@ -93,6 +93,7 @@ public:
     template<typename Visit>
     void forEachBestFirst(const OrderPool& pool, Visit&& visit) const
     {
+        // NOLINTNEXTLINE(modernize-loop-convert): clang-tidy 14 cannot parse std::ranges::reverse_view here
         for (auto level = levels_.rbegin(); level != levels_.rend(); ++level) {
             for (auto i = level->first; i != kNoOrder; i = pool[i].nextInLevel)
                 visit(pool[i]);

@@ -34,7 +34,7 @@ constexpr double kAmountLimit = 1e6;
 // The largest change of cash the engine applies at once.
 constexpr Money kMaxCashChange = 1'000'000'000 * kMoneyScale;
 // A news text is a page of HTML at most.
-constexpr std::size_t kMaxInfoLength = 64 * 1024;
+constexpr std::size_t kMaxInfoLength = std::size_t{64} * 1024;
 
 std::optional<double> numberItem(std::span<const std::string> fields, std::size_t index)
 {

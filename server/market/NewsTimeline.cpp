@@ -7,7 +7,7 @@ namespace {
 // The most one "info" carries: a period's news about a security beyond it
 // drops its oldest items, so a news-heavy case cannot send messages larger
 // than a client keeps.
-constexpr std::size_t kMaxInfoText = 256 * 1024;
+constexpr std::size_t kMaxInfoText = std::size_t{256} * 1024;
 constexpr std::string_view kItemEnd = "<ORBPB>";
 
 // The moment in the period as minutes and seconds: "2:05".
@@ -67,7 +67,10 @@ void NewsTimeline::publishAt(int elapsed)
         std::string& text = current_[item.security - 1];
         if (html_) {
             const std::string article = item.html.empty() ? "<p>" + escaped(item.headline) + "</p>" : item.html;
-            text = time + "<ORBDELIM>" + item.headline + "<ORBDELIM>" + article + std::string(kItemEnd) + text;
+            // The newest item goes first; built in one string, not in temporaries.
+            std::string entry = time;
+            entry.append("<ORBDELIM>").append(item.headline).append("<ORBDELIM>").append(article).append(kItemEnd);
+            text.insert(0, entry);
             if (text.size() > kMaxInfoText)
                 text.resize(text.rfind(kItemEnd, kMaxInfoText - kItemEnd.size()) + kItemEnd.size());
         } else {

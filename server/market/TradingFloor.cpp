@@ -20,7 +20,7 @@ constexpr char kHaltedNotice[] =
 
 std::size_t bookIndex(engine::SecurityNo s, Side side)
 {
-    return 2 * (s - 1) + static_cast<std::size_t>(side);
+    return 2 * static_cast<std::size_t>(s - 1) + static_cast<std::size_t>(side);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace orb::market {
 namespace {
 
-constexpr qint64 kReadChunk = 64 * 1024;
+constexpr qint64 kReadChunk = qint64{64} * 1024;
 
 }  // namespace
 

@@ -100,6 +100,7 @@ std::size_t OutputQueue::conflate()
     struct Cut {
         std::size_t segment;
         std::size_t mark;
+        // NOLINTNEXTLINE(modernize-use-nullptr): a false report on a defaulted comparison
         auto operator<=>(const Cut&) const = default;
     };
     std::vector<Cut> cuts;

@@ -11,24 +11,24 @@ namespace orb::market {
 // What one client can make the server hold.
 struct ServerLimits {
     // Bytes of an unfinished frame kept between arrivals.
-    std::size_t maxFrameBytes = 16u * 1024u * 1024u;
+    std::size_t maxFrameBytes = std::size_t{16} * 1024 * 1024;
     // A payload longer than this is dropped unread: no client message
     // comes near it, and splitting a huge one costs memory.
-    std::size_t maxPayloadBytes = 1024u * 1024u;
+    std::size_t maxPayloadBytes = std::size_t{1024} * 1024;
     // Bytes waiting for a client that does not read; past this it is dropped.
-    std::size_t maxOutputBytes = 8u * 1024u * 1024u;
+    std::size_t maxOutputBytes = std::size_t{8} * 1024 * 1024;
     // The kernel's send buffer of each client (it doubles what is asked).
     // What waits beyond it stays in shared batches, where a later snapshot
     // can still replace an earlier one for a client that reads slowly.
-    std::size_t socketSendBuffer = 64u * 1024u;
+    std::size_t socketSendBuffer = std::size_t{64} * 1024;
     std::size_t maxConnections = 1000;
     // Until it has logged in a connection may keep this much of an
     // unfinished frame (a login fits in far less); past it, it is closed.
-    std::size_t maxLoginFrameBytes = 4u * 1024u;
+    std::size_t maxLoginFrameBytes = std::size_t{4} * 1024;
     // All that the connections make the server hold, read and not yet
     // handled or queued and not yet sent; past it the connection holding
     // most is dropped, then the next, until the rest fits.
-    std::size_t bufferBudget = 256u * 1024u * 1024u;
+    std::size_t bufferBudget = std::size_t{256} * 1024 * 1024;
     // A connection that has not logged in by then is closed.
     int loginTimeoutMs = 10000;
     // Connections from one network address at once.

@@ -144,7 +144,7 @@ private Q_SLOTS:
 
         const auto first = calc->addWorkbook().value();
         const auto second = calc->addWorkbook().value();
-        second->addSheet(QStringLiteral("Quotes"));
+        QVERIFY(second->addSheet(QStringLiteral("Quotes")).ok());
         window->button("cmdFindExcel").click();
         QCOMPARE(window->list("cmbBooks").count(), 2);
         QCOMPARE(window->list("cmbBooks").currentText(), first->name());
@@ -217,7 +217,7 @@ private Q_SLOTS:
     void replayStartAsksAboutAnotherSheetAndStaysDisabled()
     {
         const auto book = calc->addWorkbook().value();
-        book->addSheet(QStringLiteral("TradeData"));
+        QVERIFY(book->addSheet(QStringLiteral("TradeData")).ok());
         window->button("cmdReplayStart").click();  // no sheet chosen: nothing
         QVERIFY(!state->flags.replayRunning);
         window->button("cmdFindExcelReplay").click();

@@ -17,8 +17,10 @@ using sheet::CellValue;
 namespace {
 
 // Columns B to I of one security's row; nullopt is an empty cell.
+// The cells a case leaves out stay empty.
 struct SheetRow {
-    std::optional<double> bid, bidQty, ask, askQty, forcedBid, forcedBidQty, forcedAsk, forcedAskQty;
+    std::optional<double> bid = {}, bidQty = {}, ask = {}, askQty = {};
+    std::optional<double> forcedBid = {}, forcedBidQty = {}, forcedAsk = {}, forcedAskQty = {};
 };
 
 struct PassCase {
@@ -63,23 +65,36 @@ TEST_P(ProgramTraderPass, SendsWhatTheBookLacks)
 INSTANTIATE_TEST_SUITE_P(
     BookAndSheet, ProgramTraderPass,
     testing::Values(
-        PassCase{"EmptyBookForcedWinsOverOrdinary", kEmpty, {10, 5, {}, {}, 9, 4}, {quote("forcebid", 9, 4)}},
-        PassCase{"EmptyBookOrdinaryWithAnyQuantity", kEmpty, {10, -5}, {quote("bid", 10, -5)}},
-        PassCase{"EmptyBookForcedWithoutQuantityFallsToOrdinary", kEmpty, {10, 5, {}, {}, 9, 0}, {quote("bid", 10, 5)}},
-        PassCase{"BidEqualToBestSendsNothing", kBook, {10, 5}, {}},
-        PassCase{"HigherBidIsSent", kBook, {10.5, 5}, {quote("bid", 10.5, 5)}},
-        PassCase{"BidWithoutPositiveQuantityOnABook", kBook, {10.5, -5}, {}},
-        PassCase{"ForcedBidEqualToBestIsNotSentAgain", kBook, {11, 5, {}, {}, 10, 4}, {}},
-        PassCase{"ForcedBidEqualOnTheWireIsNotSentAgain", kBook, {{}, {}, {}, {}, 10.000001, 4}, {}},
-        PassCase{"ForcedBidBelowBestReplacesIt", kBook, {{}, {}, {}, {}, 9.5, 4}, {quote("forcebid", 9.5, 4)}},
-        PassCase{"TextIsNoPrice", kEmpty, {{}, 5}, {}, "10"},
-        PassCase{"LowerAskIsSent", kBook, {{}, {}, 11.5, 3}, {quote("ask", 11.5, 3)}},
-        PassCase{"AskEqualToBestSendsNothing", kBook, {{}, {}, 12, 3}, {}},
+        PassCase{"EmptyBookForcedWinsOverOrdinary",
+                 kEmpty,
+                 {.bid = 10, .bidQty = 5, .forcedBid = 9, .forcedBidQty = 4},
+                 {quote("forcebid", 9, 4)}},
+        PassCase{"EmptyBookOrdinaryWithAnyQuantity", kEmpty, {.bid = 10, .bidQty = -5}, {quote("bid", 10, -5)}},
+        PassCase{"EmptyBookForcedWithoutQuantityFallsToOrdinary",
+                 kEmpty,
+                 {.bid = 10, .bidQty = 5, .forcedBid = 9, .forcedBidQty = 0},
+                 {quote("bid", 10, 5)}},
+        PassCase{"BidEqualToBestSendsNothing", kBook, {.bid = 10, .bidQty = 5}, {}},
+        PassCase{"HigherBidIsSent", kBook, {.bid = 10.5, .bidQty = 5}, {quote("bid", 10.5, 5)}},
+        PassCase{"BidWithoutPositiveQuantityOnABook", kBook, {.bid = 10.5, .bidQty = -5}, {}},
+        PassCase{"ForcedBidEqualToBestIsNotSentAgain",
+                 kBook,
+                 {.bid = 11, .bidQty = 5, .forcedBid = 10, .forcedBidQty = 4},
+                 {}},
+        PassCase{"ForcedBidEqualOnTheWireIsNotSentAgain", kBook, {.forcedBid = 10.000001, .forcedBidQty = 4}, {}},
+        PassCase{
+            "ForcedBidBelowBestReplacesIt", kBook, {.forcedBid = 9.5, .forcedBidQty = 4}, {quote("forcebid", 9.5, 4)}},
+        PassCase{"TextIsNoPrice", kEmpty, {.bidQty = 5}, {}, "10"},
+        PassCase{"LowerAskIsSent", kBook, {.ask = 11.5, .askQty = 3}, {quote("ask", 11.5, 3)}},
+        PassCase{"AskEqualToBestSendsNothing", kBook, {.ask = 12, .askQty = 3}, {}},
         PassCase{"EmptyAskBookTakesTheForcedAsk",
                  PassMarket{false, 10, true, 0},
-                 {{}, {}, 13, 3, {}, {}, 14, 2},
+                 {.ask = 13, .askQty = 3, .forcedAsk = 14, .forcedAskQty = 2},
                  {quote("forceask", 14, 2)}},
-        PassCase{"BothSidesBidFirst", kEmpty, {9, 1, 11, 2}, {quote("bid", 9, 1), quote("ask", 11, 2)}}),
+        PassCase{"BothSidesBidFirst",
+                 kEmpty,
+                 {.bid = 9, .bidQty = 1, .ask = 11, .askQty = 2},
+                 {quote("bid", 9, 1), quote("ask", 11, 2)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramTraderPassRows, SecuritiesInOrderAndOnlyThoseOfTheMarket)

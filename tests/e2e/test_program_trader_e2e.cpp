@@ -170,7 +170,7 @@ private Q_SLOTS:
         QVERIFY2(alice->cash().contains(QLatin1String("1005")), qPrintable(alice->cash()));
 
         // A recorded sheet of three traders' orders, due 3, 6 and 9 seconds from now.
-        book->addSheet(QStringLiteral("TradeData"));
+        QVERIFY(book->addSheet(QStringLiteral("TradeData")).ok());
         const qint32 now = boss->state().clock.timeRem;
         const QString data = QStringLiteral("TradeData");
         const char* traders[] = {"alice", "bob", "cy"};

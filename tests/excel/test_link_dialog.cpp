@@ -29,7 +29,7 @@ struct Desk {
     Desk()
     {
         auto book = calc.openWorkbook(QStringLiteral("class.ods")).value();
-        book->addSheet(QStringLiteral("Prices"));
+        QVERIFY(book->addSheet(QStringLiteral("Prices")).ok());
         c.session.sheetLink().setConnector(
             [this](const sheet::CalcEndpoint&) -> sheet::SheetResult<std::unique_ptr<sheet::SpreadsheetApp>> {
                 if (!calcRunning)

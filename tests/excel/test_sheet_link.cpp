@@ -313,11 +313,8 @@ private Q_SLOTS:
     {
         SheetFixture f;
         f.link.setEndpoints({sheet::CalcEndpoint{}, sheet::CalcEndpoint{QStringLiteral("127.0.0.1"), 2003, false}});
-        f.onCalc([&] {
-            f.calc.addWorkbook().value()->addSheet("Prices");
-            f.calc.addWorkbook();
-            return true;
-        });
+        QVERIFY(f.onCalc(
+            [&] { return f.calc.addWorkbook().value()->addSheet("Prices").ok() && f.calc.addWorkbook().ok(); }));
         std::optional<sheet::Catalogue> all;
         f.link.locateAll([&](sheet::Catalogue c) { all = c; });
         QTRY_VERIFY(all.has_value());

@@ -17,7 +17,9 @@ CaseDefinition loadShipped(const char* name)
 {
     const CaseLoadResult result = loadCaseFile(shippedCase(name));
     EXPECT_TRUE(result.definition) << result.error;
-    return result.definition.value_or(CaseDefinition{});
+    if (!result.definition)
+        return {};
+    return *result.definition;
 }
 
 TEST(CaseLoader, ShippedCasesLoad)
