@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the repository's .clang-tidy over every C++ source file
-# of the build's compile_commands.json (the generated files of the build left
-# out) and fails on any warning. Run ./scripts/build.sh first: the sources
-# include files the build generates. Slow, so not part of the test command.
+# Runs clang-tidy with the repository's .clang-tidy over the program's C++
+# source files in the build's compile_commands.json (the generated files of the
+# build left out) and fails on any warning. By default the tests and benchmarks
+# are left out too: the allowlist is held by the program's code; give a regex
+# ("." for every file) to look at others. Run ./scripts/build.sh first: the
+# sources include files the build generates. Slow, so not part of the test
+# command.
 #   scripts/tidy.sh [build-dir] [file-regex]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-filter=${2:-.}
+filter=${2:-'^(?!.*/(tests|bench)/)'}
 [ -f "$build/compile_commands.json" ] || {
     echo "no $build/compile_commands.json: run ./scripts/build.sh first" >&2
     exit 2
