@@ -113,8 +113,9 @@ private Q_SLOTS:
             asked << name;
             return allow.load();
         }));
-        // The guard points into this function: gone with it, whatever fails.
-        const auto release = qScopeGuard([&] { book->setCloseGuard({}); });
+        // The guard points into this function: gone with it, whatever fails
+        // (a refusal here only says the document is gone already).
+        const auto release = qScopeGuard([&] { static_cast<void>(book->setCloseGuard({})); });
         QCOMPARE(peer({"close", book->name()}), QStringLiteral("vetoed"));
         QVERIFY(book->sheetNames());
         allow = true;

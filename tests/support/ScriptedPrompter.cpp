@@ -26,9 +26,14 @@ std::optional<QString> ScriptedPrompter::input(const QString& text, const QStrin
     asked_.push_back({text, title, PromptIcon::None, PromptButtons::OkCancel});
     if (inputs_.empty())
         return defaultText;
-    auto a = inputs_.front();
+    // A scripted Cancel is an empty optional. Read apart: copying the optional
+    // draws a false may-be-uninitialized warning from GCC 12.
+    const bool cancelled = !inputs_.front();
+    QString answer = cancelled ? QString() : *inputs_.front();
     inputs_.pop_front();
-    return a;
+    if (cancelled)
+        return std::nullopt;
+    return answer;
 }
 
 QStringList ScriptedPrompter::texts() const
