@@ -81,6 +81,10 @@ void Journal::prepare()
         db_,
         "INSERT INTO forecast(session, at_ms, question, question_text, trial, period, trader, value)"
         " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    insertControl_ =
+        std::make_unique<Statement>(db_,
+                                    "INSERT INTO control(session, at_ms, sender, on_behalf_of, command, items, outcome)"
+                                    " VALUES(?, ?, ?, ?, ?, ?, ?)");
     savepoint_ = std::make_unique<Statement>(db_, "SAVEPOINT record");
     release_ = std::make_unique<Statement>(db_, "RELEASE record");
     rollback_ = std::make_unique<Statement>(db_, "ROLLBACK TO record");
@@ -104,6 +108,13 @@ void Journal::begin()
     }
 }
 
+// Commits once a batch is pending, unless a held transaction is still open.
+void Journal::counted()
+{
+    if (++pending_ >= batchSize_ && !held_)
+        flush();
+}
+
 void Journal::record(const engine::Command& command, std::span<const engine::Event> events)
 {
     if (!events.empty() && events.front().kind == engine::EventKind::Refused)
@@ -120,8 +131,7 @@ void Journal::record(const engine::Command& command, std::span<const engine::Eve
         throw;
     }
     release_->run();
-    if (++pending_ >= batchSize_ && !held_)
-        flush();
+    counted();
 }
 
 void Journal::write(const engine::Command& command, std::span<const engine::Event> events)
@@ -191,18 +201,11 @@ void Journal::recordForecast(const ForecastEntry& forecast)
         .bind(7, forecast.trader)
         .bind(8, forecast.value)
         .run();
-    if (++pending_ >= batchSize_ && !held_)
-        flush();
+    counted();
 }
 
 void Journal::recordControl(const ControlRecord& record)
 {
-    if (!insertControl_) {
-        insertControl_ = std::make_unique<Statement>(
-            db_,
-            "INSERT INTO control(session, at_ms, sender, on_behalf_of, command, items, outcome)"
-            " VALUES(?, ?, ?, ?, ?, ?, ?)");
-    }
     begin();
     insertControl_->bind(1, session_)
         .bind(2, nowMs())
@@ -212,8 +215,7 @@ void Journal::recordControl(const ControlRecord& record)
         .bind(6, record.items)
         .bind(7, record.outcome)
         .run();
-    if (++pending_ >= batchSize_)
-        flush();
+    counted();
 }
 
 void Journal::endSession()

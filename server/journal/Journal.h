@@ -77,6 +77,7 @@ public:
 private:
     void prepare();
     void begin();
+    void counted();
     void write(const engine::Command& command, std::span<const engine::Event> events);
 
     std::string path_;

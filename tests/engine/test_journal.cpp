@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 
 #include "server/engine/ZeroIntelligence.h"
+#include "server/journal/ControlLog.h"
 #include "server/journal/Journal.h"
 #include "server/journal/JournalReader.h"
 
@@ -237,6 +238,23 @@ TEST_F(JournalTest, PrivateTradesAndForecastsAreReadBack)
     EXPECT_EQ(forecasts[0].traderName, "bob");
     EXPECT_EQ(forecasts[1].forecast.value, "-1e3");
     EXPECT_EQ(forecasts[1].traderName, "");
+}
+
+// A held transaction (a period's end with its payouts) stays whole however
+// many records join it, the controller's commands among them.
+TEST_F(JournalTest, AHeldTransactionCommitsOnlyAtItsFlush)
+{
+    Market m(securities(1), 1);
+    Journal log(path_, "Held", m.engine, 2);
+    log.holdCommits();
+    for (int k = 0; k < 5; ++k)
+        log.recordControl({"boss", "", "nonliqdiv", std::to_string(k), "done"});
+    log.recordForecast({1, "Last price?", 1, 1, 0, "3"});
+    EXPECT_TRUE(journal::readControlRecords(path_, log.session()).empty());
+    EXPECT_TRUE(journal::readForecasts(path_, log.session()).empty());
+    log.flush();
+    EXPECT_EQ(journal::readControlRecords(path_, log.session()).size(), 5u);
+    EXPECT_EQ(journal::readForecasts(path_, log.session()).size(), 1u);
 }
 
 TEST_F(JournalTest, ReplayOnlyIntoAFreshEngineOfTheSameCase)
