@@ -35,6 +35,12 @@ std::size_t FrameCutter::findEnd(std::string_view pending) noexcept
     return static_cast<const char*>(bar) - pending.data();
 }
 
+std::size_t FrameCutter::endOfHead(std::string_view bytes) noexcept
+{
+    const void* bar = bytes.empty() ? nullptr : std::memchr(bytes.data(), '|', bytes.size());
+    return bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - bytes.data()) + 1 : bytes.size();
+}
+
 bool FrameCutter::compact()
 {
     const std::size_t kept = buffer_.size() - consumed_;

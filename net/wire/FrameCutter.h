@@ -27,17 +27,29 @@ public:
     template<class Sink>
     bool feed(std::string_view bytes, Sink&& sink)
     {
-        // Nothing kept from earlier arrivals: cut straight from the new
-        // bytes and keep only an unfinished tail.
-        if (buffer_.size() == consumed_) {
-            buffer_.clear();
-            consumed_ = 0;
-            const std::size_t used = cut(bytes, sink);
-            buffer_.assign(bytes.data() + used, bytes.size() - used);
-            return compact();
+        if (buffer_.size() != consumed_) {
+            // Bytes kept from earlier arrivals: only what may end their
+            // frame, up to the first end mark, joins them.
+            const std::size_t head = endOfHead(bytes);
+            buffer_.append(bytes.data(), head);
+            consumed_ += cut(pending(), sink);
+            bytes.remove_prefix(head);
+            if (buffer_.size() != consumed_) {
+                // No frame ended there (bytes before any start mark are
+                // kept until the next frame drops them): the rest joins too.
+                if (!bytes.empty()) {
+                    buffer_.append(bytes.data(), bytes.size());
+                    consumed_ += cut(pending(), sink);
+                }
+                return compact();
+            }
         }
-        buffer_.append(bytes.data(), bytes.size());
-        consumed_ += cut(pending(), sink);
+        // Nothing kept: cut straight from the new bytes and keep only an
+        // unfinished tail.
+        buffer_.clear();
+        consumed_ = 0;
+        const std::size_t used = cut(bytes, sink);
+        buffer_.assign(bytes.data() + used, bytes.size() - used);
         return compact();
     }
 
@@ -69,6 +81,8 @@ private:
     // how far it searched so a frame arriving in many pieces is scanned once.
     std::size_t nextFrame(std::string_view pending) noexcept;
     std::size_t findEnd(std::string_view pending) noexcept;
+    // The length of bytes up to and with their first end mark; all of them without one.
+    static std::size_t endOfHead(std::string_view bytes) noexcept;
     bool compact();
 
     std::string buffer_;
