@@ -73,9 +73,10 @@ void drawBookRows(QTableWidget& grid, const BookView& view)
     drawBookRows(grid, view, all);
 }
 
+// Each cell written repaints alone; turning the grid's updates off and on
+// would repaint all of it, its header and scroll bar, for every book drawn.
 void drawBookRows(QTableWidget& grid, const BookView& view, std::span<const std::size_t> rows)
 {
-    grid.setUpdatesEnabled(false);
     const int count = static_cast<int>(rows.size());
     if (grid.rowCount() != count)
         grid.setRowCount(count);
@@ -96,7 +97,6 @@ void drawBookRows(QTableWidget& grid, const BookView& view, std::span<const std:
         if (grid.isRowHidden(r) != row.level.hidden)
             grid.setRowHidden(r, row.level.hidden);
     }
-    grid.setUpdatesEnabled(true);
 }
 
 }  // namespace orb
