@@ -86,6 +86,13 @@ TradingMenus::TradingMenus(frmRazidi& window, ClientState& state, Prompter& prom
     buildHelp(*addMenu(bar, "mnuHelp", "&Help"));
     // The menu bar takes its room above the design layout.
     window.resize(window.width(), window.height() + bar.sizeHint().height() - barHeight);
+    const auto entry = [this](const char* name) { return action(QLatin1String(name)); };
+    synced_ = {{entry("mnuFileExcelLink"), entry("mnuFileExcelLinkManual"), entry("mnuFileExcelLinkUpdate")},
+               entry("mnuFileExcelLinkManual"),
+               {entry("mnuFileDemon"), entry("mnuFileTest")},
+               entry("mnuMessaging"),
+               entry("mnuOptionsViewBook"),
+               entry("mnuOptionsHideBook")};
     sync();
 }
 
@@ -97,17 +104,16 @@ QAction* TradingMenus::action(const QString& name) const
 void TradingMenus::sync()
 {
     const bool excel = state_.window.excelLinkMenusEnabled;
-    for (const char* name : {"mnuFileExcelLink", "mnuFileExcelLinkManual", "mnuFileExcelLinkUpdate"})
-        action(QLatin1String(name))->setEnabled(excel);
-    action(QStringLiteral("mnuFileExcelLinkManual"))
-        ->setChecked(state_.window.excelManualUpdate && !state_.window.excelAutoUpdate);
+    for (QAction* entry : synced_.excelLink)
+        entry->setEnabled(excel);
+    synced_.manualLink->setChecked(state_.window.excelManualUpdate && !state_.window.excelAutoUpdate);
     // The test frame belongs to the program trader, so its entry shows with it.
-    for (const char* name : {"mnuFileDemon", "mnuFileTest"})
-        action(QLatin1String(name))->setVisible(state_.flags.isPRazidi);
-    action(QStringLiteral("mnuMessaging"))->setEnabled(state_.mnuMessagingEnabled);
+    for (QAction* entry : synced_.programTrader)
+        entry->setVisible(state_.flags.isPRazidi);
+    synced_.messaging->setEnabled(state_.mnuMessagingEnabled);
     const bool shown = state_.window.bestColumnsShown;
-    action(QStringLiteral("mnuOptionsViewBook"))->setVisible(shown);
-    action(QStringLiteral("mnuOptionsHideBook"))->setVisible(!shown);
+    synced_.viewBook->setVisible(shown);
+    synced_.hideBook->setVisible(!shown);
 }
 
 void TradingMenus::change(const std::function<void()>& edit)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 
@@ -91,6 +92,16 @@ private:
     // Runs a change of the state and shows it at once.
     void change(const std::function<void()>& edit);
 
+    // The entries sync() sets, found once the menus are built: it runs at every redraw.
+    struct SyncedEntries {
+        std::array<QAction*, 3> excelLink;  // link, manual link, update
+        QAction* manualLink;
+        std::array<QAction*, 2> programTrader;  // program-trader link, test frame
+        QAction* messaging;
+        QAction* viewBook;
+        QAction* hideBook;
+    };
+
     frmRazidi& window_;
     ClientState& state_;
     Prompter& prompter_;
@@ -98,6 +109,7 @@ private:
     CalculatorWindows& calculators_;
     DesignZoom& zoom_;
     UrlOpener openUrl_;
+    SyncedEntries synced_{};
 };
 
 }  // namespace orb
