@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "net/wire/Message.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include <cstring>
 
 namespace orb::wire {
 
@@ -28,20 +28,49 @@ void splitFields(std::string_view payload, std::vector<std::string_view>& fields
     }
 }
 
+namespace {
+
+// Bit k set when byte i + k of text is a "#" or a "'", for the (at most)
+// sixteen bytes from i: fields are short, so finding every mark of a block
+// at once beats a search per field.
+inline unsigned markBits(const char* text, std::size_t size, std::size_t i)
+{
+#ifdef __SSE2__
+    if (size >= 16) {
+        // The last block ends with the text, less the bytes already seen.
+        const std::size_t at = std::min(i, size - 16);
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i marks =
+            _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('#')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\'')));
+        return static_cast<unsigned>(_mm_movemask_epi8(marks)) >> (i - at);
+    }
+#endif
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 16 && i + k < size; ++k)
+        bits |= static_cast<unsigned>(text[i + k] == '#' || text[i + k] == '\'') << k;
+    return bits;
+}
+
+}  // namespace
+
 void splitDecodedFields(std::string_view payload, char decimalSeparator, std::string& scratch,
                         std::vector<std::string_view>& fields)
 {
-    scratch.assign(payload.data(), payload.size());
-    fields.clear();
+    const std::size_t size = payload.size();
+    // The copy goes into the room scratch already has, which only grows.
+    if (scratch.size() < size)
+        scratch.resize(size);
     char* const text = scratch.data();
     // Marks are looked for in the payload, not in its fresh copy: loads of
     // bytes just stored wait on the stores.
     const char* const source = payload.data();
-    const std::size_t size = scratch.size();
+    if (size > 0)
+        std::memcpy(text, source, size);
+    fields.clear();
     // A number field ("^" first) loses its "^" and its first "'" becomes the
     // decimal separator.
     std::size_t start = 0;
-    bool number = size > 0 && text[0] == '^';
+    bool number = size > 0 && source[0] == '^';
     bool markPending = number;
     const auto onSpecial = [&](std::size_t at) {
         if (source[at] == '#') {
@@ -53,22 +82,9 @@ void splitDecodedFields(std::string_view payload, char decimalSeparator, std::st
             markPending = false;
         }
     };
-    std::size_t i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: fields are short, so finding every "#" and
-    // "'" of a block at once beats a search per field.
-    const __m128i hash = _mm_set1_epi8('#');
-    const __m128i mark = _mm_set1_epi8('\'');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, hash), _mm_cmpeq_epi8(block, mark));
-        for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(special)); bits; bits &= bits - 1)
+    for (std::size_t i = 0; i < size; i += 16)
+        for (unsigned bits = markBits(source, size, i); bits; bits &= bits - 1)
             onSpecial(i + static_cast<std::size_t>(__builtin_ctz(bits)));
-    }
-#endif
-    for (; i < size; ++i)
-        if (source[i] == '#' || source[i] == '\'')
-            onSpecial(i);
     fields.emplace_back(text + start + number, size - start - number);
 }
 

@@ -15,8 +15,9 @@ namespace orb::wire {
 void splitFields(std::string_view payload, std::vector<std::string_view>& fields);
 
 // Splits a payload and decodes its number fields in one pass: the views
-// point into scratch, which holds a copy of the payload with each number
-// field's first "'" turned into decimalSeparator.
+// point into scratch, whose first bytes are a copy of the payload with each
+// number field's first "'" turned into decimalSeparator (scratch keeps its
+// size between calls, so a reused one costs no bookkeeping).
 void splitDecodedFields(std::string_view payload, char decimalSeparator, std::string& scratch,
                         std::vector<std::string_view>& fields);
 
