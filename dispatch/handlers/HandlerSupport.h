@@ -78,11 +78,18 @@ private:
 inline void assignElement(QString& text, std::string_view element, const classLocale& locale)
 {
     const bool number = !element.empty() && element.front() == '^';
-    assignFromCp1252(text, number ? element.substr(1) : element);
+    if (number)
+        element.remove_prefix(1);
+    assignFromCp1252(text, element);
     if (!number)
         return;
-    if (const qsizetype mark = text.indexOf(QLatin1Char('\'')); mark >= 0)
-        text[mark] = locale.decimalSeparator();
+    // Each byte is one character of text: the mark is found in the few bytes.
+    for (std::size_t i = 0; i < element.size(); ++i) {
+        if (element[i] == '\'') {
+            text[static_cast<qsizetype>(i)] = locale.decimalSeparator();
+            return;
+        }
+    }
 }
 
 // The elements of a "%"-separated list, each converted from the number form

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "common/Cp1252.h"
 #include "common/numeric/classLocale.h"
 #include "net/MarketConnection.h"
 #include "tests/support/CoreClient.h"
@@ -162,6 +163,22 @@ private Q_SLOTS:
                 expected += char(b);
         expected += "#caf\xe9 \xff###|";
         QCOMPARE(market.frames(1), expected);
+    }
+
+    // Every byte comes in as the same character in a short text (a price, a
+    // name) as in a long one, which are converted by separate loops; the
+    // bytes the code page leaves undefined come through unchanged.
+    void everyWindowsByteReadsAlikeInShortAndLongText()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QString shortText = fromCp1252(std::string(3, char(b)));
+            const QString longText = fromCp1252(std::string(40, char(b)));
+            QCOMPARE(shortText, longText.left(3));
+            if (b == 0x80)
+                QCOMPARE(shortText.front(), QChar(0x20AC));
+            else if (b == 0x81 || b < 0x80 || b > 0x9F)
+                QCOMPARE(shortText.front(), QChar(b));
+        }
     }
 
     // A message box opened by a handler runs the event loop; what the server
