@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/ui/TextWidths.h"
 #include "net/MarketConnection.h"
 #include "trading/orders/OrderEntry.h"
 #include "trading/ui/ShortcutSheet.h"
@@ -206,6 +207,7 @@ private:
     QPushButton* cmdPrivateTrade = nullptr;
     std::uint64_t shownBidRevision_ = 0;
     std::uint64_t shownAskRevision_ = 0;
+    TextWidths bookTextWidths_;  // of both book grids, which share a font
     std::vector<ShortcutEntry> shortcuts_;
     std::unique_ptr<frmShortcuts> shortcutSheet_;
     bool graphsShown_ = true;

@@ -38,7 +38,7 @@ void frmRazidi::showBookGrid(QTableWidget* grid, const BookView& view, std::uint
     if (grid->toolTip() != view.toolTip)
         grid->setToolTip(view.toolTip);
     drawBookRows(*grid, view);
-    widenColumnsToText(*grid);
+    widenColumnsToText(*grid, 0, -1, &bookTextWidths_);
 }
 
 }  // namespace orb
