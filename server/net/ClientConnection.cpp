@@ -64,8 +64,8 @@ void ClientConnection::addQueued(std::size_t bytes)
 
 void ClientConnection::flush(const FrameBatch* open)
 {
-    if (blocked_ && !open && queuedSinceConflation_ >= leftByConflation_) {
-        queued_ -= queue_.conflate();
+    if (blocked_ && queuedSinceConflation_ >= leftByConflation_) {
+        queued_ -= queue_.conflate(open);
         leftByConflation_ = queued_;
         queuedSinceConflation_ = 0;
     }

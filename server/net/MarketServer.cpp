@@ -122,12 +122,27 @@ void MarketServer::send(ConnectionId to, std::string_view header, const Items& i
 
 void MarketServer::broadcast(std::string_view header, const Items& items)
 {
+    // What changed before it is told before it.
+    releaseSnapshots();
     broadcastMarked(FrameBatch::kBarrier, header, items);
 }
 
-void MarketServer::broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items)
+void MarketServer::broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items,
+                                     std::span<const ConnectionId> firstTo)
 {
-    broadcastMarked(key, header, items);
+    for (const ConnectionId trader : firstTo)
+        send(trader, header, items);
+    if (listeners_.empty())
+        return;
+    pendingSnapshots_.hold(key, header, items);
+    scheduleBroadcastFlush();
+}
+
+void MarketServer::releaseSnapshots()
+{
+    pendingSnapshots_.drain([this](const PendingSnapshots::Snapshot& snapshot) {
+        broadcastMarked(snapshot.key, snapshot.header, snapshot.items);
+    });
 }
 
 void MarketServer::broadcastTrade(std::string_view header, const Items& items)
@@ -160,7 +175,7 @@ std::size_t MarketServer::appendBroadcast(std::string_view header, const Items& 
     for (ClientConnection* listener : listeners_)
         listener->addQueued(added);
     listenersTouched_ = true;
-    scheduleFlush();
+    scheduleBroadcastFlush();
     return before;
 }
 
@@ -220,22 +235,42 @@ void MarketServer::touch(ConnectionId id)
     scheduleFlush();
 }
 
+namespace {
+
+// Runs flush once interval has passed since last, or soon when it has.
+template<typename Flush>
+void runAfter(MarketServer* server, const QElapsedTimer& last, std::chrono::microseconds interval, Flush flush)
+{
+    const auto wait = last.isValid() ? interval
+            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(last.nsecsElapsed()))
+                                     : std::chrono::microseconds(0);
+    if (wait.count() > 0)
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, server, flush);
+    else
+        QMetaObject::invokeMethod(server, flush, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 void MarketServer::scheduleFlush()
 {
     if (flushScheduled_)
         return;
     flushScheduled_ = true;
-    // A busy market gathers what it says over a little while: every flush
-    // costs a write to every listener, however little it carries.
-    const std::chrono::microseconds interval = flushInterval(limits_, listeners_.size());
-    const auto wait = lastFlush_.isValid() ? interval
-            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(lastFlush_.nsecsElapsed()))
-                                           : std::chrono::microseconds(0);
-    if (wait.count() > 0)
-        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, this,
-                           &MarketServer::flush);
-    else
-        QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
+    runAfter(this, lastFlush_, std::chrono::milliseconds(limits_.minFlushIntervalMs), [this] { flush(); });
+}
+
+void MarketServer::scheduleBroadcastFlush()
+{
+    if (broadcastFlushScheduled_)
+        return;
+    broadcastFlushScheduled_ = true;
+    // Every such flush costs a write to every listener, however little it
+    // carries: a busy market gathers what it says for everyone a while.
+    runAfter(this, lastBroadcastFlush_, broadcastInterval(limits_, listeners_.size()), [this] {
+        broadcastFlushDue_ = true;
+        flush();
+    });
 }
 
 void MarketServer::requestTurnEnd()
@@ -253,28 +288,57 @@ void MarketServer::flush()
     }
     flushScheduled_ = false;
     lastFlush_.start();
-    sealBroadcast();
     std::vector<ConnectionId> due;
     due.swap(touched_);
-    if (listenersTouched_) {
-        for (const ClientConnection* listener : listeners_)
-            due.push_back(listener->id());
-        listenersTouched_ = false;
+    if (broadcastFlushDue_) {
+        broadcastFlushDue_ = false;
+        broadcastFlushScheduled_ = false;
+        lastBroadcastFlush_.start();
+        releaseSnapshots();
+        sealBroadcast();
+        if (listenersTouched_) {
+            listenersTouched_ = false;
+            // What is left of the last round goes now.
+            due.insert(due.end(), broadcastRound_.begin() + static_cast<std::ptrdiff_t>(roundNext_),
+                       broadcastRound_.end());
+            if (roundNext_ == broadcastRound_.size())
+                QMetaObject::invokeMethod(this, &MarketServer::writeBroadcastRound, Qt::QueuedConnection);
+            broadcastRound_.clear();
+            roundNext_ = 0;
+            for (const ClientConnection* listener : listeners_)
+                broadcastRound_.push_back(listener->id());
+        }
     }
     std::sort(due.begin(), due.end());
     due.erase(std::unique(due.begin(), due.end()), due.end());
-    for (const ConnectionId id : due) {
-        ClientConnection* connection = find(id);
-        if (!connection)
-            continue;
-        if (connection->overflowed()) {
-            drop(id);
-        } else {
-            connection->flush(nullptr);
-            budget_.hold(id, connection->heldBytes());
-        }
-    }
+    for (const ConnectionId id : due)
+        writeQueued(id);
     enforceBudget();
+}
+
+void MarketServer::writeBroadcastRound()
+{
+    const std::size_t end = std::min(broadcastRound_.size(), roundNext_ + limits_.broadcastWritesPerSlice);
+    while (roundNext_ < end)
+        writeQueued(broadcastRound_[roundNext_++]);
+    enforceBudget();
+    if (roundNext_ < broadcastRound_.size())
+        QMetaObject::invokeMethod(this, &MarketServer::writeBroadcastRound, Qt::QueuedConnection);
+}
+
+void MarketServer::writeQueued(ConnectionId id)
+{
+    ClientConnection* connection = find(id);
+    if (!connection)
+        return;
+    if (connection->overflowed()) {
+        drop(id);
+        return;
+    }
+    // A client written between two flushes for everyone gets what is for
+    // everyone so far too; the rest follows.
+    connection->flush(openBroadcast_.get());
+    budget_.hold(id, connection->heldBytes());
 }
 
 void MarketServer::shutdown(int timeoutMs)
@@ -284,6 +348,7 @@ void MarketServer::shutdown(int timeoutMs)
     shuttingDown_ = true;
     tcpServer_.close();
     listeners_.clear();
+    pendingSnapshots_.clear();
     sealBroadcast();
     auto exitFrame = std::make_shared<FrameBatch>();
     wire::appendServerFrame(exitFrame->bytes, "exit", ++messageNumber_, {});

@@ -6,6 +6,7 @@
 #include "server/net/FrameBatch.h"
 #include "server/net/AdmissionControl.h"
 #include "server/net/BufferBudget.h"
+#include "server/net/PendingSnapshots.h"
 #include "server/net/ServerLimits.h"
 
 #include <QHostAddress>
@@ -24,10 +25,12 @@ namespace orb::market {
 class ClientConnection;
 
 // The market's network: accepts many clients, cuts and decodes what they
-// send for the ClientInput, and frames what the market says. Frames are
-// queued during an event-loop turn and written once at its end, right
-// after the market's own end of turn; a frame for everyone is built once
-// and shared by every listener's queue.
+// send for the ClientInput, and frames what the market says. Frames for
+// one client are written right after the market's end of turn; what is
+// for everyone is gathered over a little while (longer for a larger class)
+// and written to every listener together, each book once with its latest
+// state. A frame for everyone is built once and shared by every
+// listener's queue.
 class MarketServer final : public QObject, public MessageSink {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MarketServer)
@@ -45,7 +48,8 @@ public:
 
     void send(ConnectionId to, std::string_view header, const Items& items) override;
     void broadcast(std::string_view header, const Items& items) override;
-    void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items) override;
+    void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items,
+                           std::span<const ConnectionId> firstTo) override;
     void broadcastTrade(std::string_view header, const Items& items) override;
     void addListener(ConnectionId connection) override;
     void removeListener(ConnectionId connection) override;
@@ -65,8 +69,16 @@ private:
     void drop(ConnectionId id);
     // Marks the connection for this turn's flush.
     void touch(ConnectionId id);
+    // Soon, for the connections touched; later, for every listener.
     void scheduleFlush();
+    void scheduleBroadcastFlush();
     void flush();
+    // The next listeners of the flush for everyone, and later the rest.
+    void writeBroadcastRound();
+    // Hands the connection's socket what waits for it.
+    void writeQueued(ConnectionId id);
+    // The held snapshots join the batch for everyone.
+    void releaseSnapshots();
     // Appends a frame for everyone to the open batch; returns where it begins.
     std::size_t appendBroadcast(std::string_view header, const Items& items);
     // The same, marked as a snapshot of key or as a barrier.
@@ -97,8 +109,16 @@ private:
     std::vector<ConnectionId> touched_;  // since the last flush
     bool listenersTouched_ = false;
     bool turnEndRequested_ = false;
+    PendingSnapshots pendingSnapshots_;
     QElapsedTimer lastFlush_;
+    QElapsedTimer lastBroadcastFlush_;
     bool flushScheduled_ = false;
+    bool broadcastFlushScheduled_ = false;
+    bool broadcastFlushDue_ = false;
+    // The listeners of the flush for everyone under way; those from
+    // roundNext_ on are still to be written.
+    std::vector<ConnectionId> broadcastRound_;
+    std::size_t roundNext_ = 0;
     bool shuttingDown_ = false;
     bool stoppedSent_ = false;
     std::vector<std::string_view> fieldViews_;
