@@ -298,32 +298,50 @@ void MarketServer::flush()
         sealBroadcast();
         if (listenersTouched_) {
             listenersTouched_ = false;
-            // What is left of the last round goes now.
-            due.insert(due.end(), broadcastRound_.begin() + static_cast<std::ptrdiff_t>(roundNext_),
-                       broadcastRound_.end());
-            if (roundNext_ == broadcastRound_.size())
-                QMetaObject::invokeMethod(this, &MarketServer::writeBroadcastRound, Qt::QueuedConnection);
-            broadcastRound_.clear();
-            roundNext_ = 0;
             for (const ClientConnection* listener : listeners_)
-                broadcastRound_.push_back(listener->id());
+                writeLater(listener->id());
         }
     }
     std::sort(due.begin(), due.end());
     due.erase(std::unique(due.begin(), due.end()), due.end());
-    for (const ConnectionId id : due)
-        writeQueued(id);
+    // A few connections (the traders whose orders were just handled) are
+    // written now; many at once (a clock tick's news for each trader) are
+    // written a slice at a time like the flush for everyone.
+    const bool now = due.size() <= limits_.writesPerSlice;
+    for (const ConnectionId id : due) {
+        if (now)
+            writeQueued(id);
+        else
+            writeLater(id);
+    }
     enforceBudget();
 }
 
-void MarketServer::writeBroadcastRound()
+void MarketServer::writeLater(ConnectionId id)
 {
-    const std::size_t end = std::min(broadcastRound_.size(), roundNext_ + limits_.broadcastWritesPerSlice);
-    while (roundNext_ < end)
-        writeQueued(broadcastRound_[roundNext_++]);
+    if (!laterSet_.insert(id).second)
+        return;
+    later_.push_back(id);
+    if (!slicePosted_) {
+        slicePosted_ = true;
+        QMetaObject::invokeMethod(this, &MarketServer::writeSlice, Qt::QueuedConnection);
+    }
+}
+
+void MarketServer::writeSlice()
+{
+    slicePosted_ = false;
+    for (std::size_t n = 0; n < limits_.writesPerSlice && !later_.empty(); ++n) {
+        const ConnectionId id = later_.front();
+        later_.pop_front();
+        laterSet_.erase(id);
+        writeQueued(id);
+    }
     enforceBudget();
-    if (roundNext_ < broadcastRound_.size())
-        QMetaObject::invokeMethod(this, &MarketServer::writeBroadcastRound, Qt::QueuedConnection);
+    if (!later_.empty() && !slicePosted_) {
+        slicePosted_ = true;
+        QMetaObject::invokeMethod(this, &MarketServer::writeSlice, Qt::QueuedConnection);
+    }
 }
 
 void MarketServer::writeQueued(ConnectionId id)

@@ -17,7 +17,9 @@
 
 #include <memory>
 #include <string>
+#include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orb::market {
@@ -73,8 +75,10 @@ private:
     void scheduleFlush();
     void scheduleBroadcastFlush();
     void flush();
-    // The next listeners of the flush for everyone, and later the rest.
-    void writeBroadcastRound();
+    // Queues the connection to be written in a later slice, and the next
+    // slice written.
+    void writeLater(ConnectionId id);
+    void writeSlice();
     // Hands the connection's socket what waits for it.
     void writeQueued(ConnectionId id);
     // The held snapshots join the batch for everyone.
@@ -115,10 +119,10 @@ private:
     bool flushScheduled_ = false;
     bool broadcastFlushScheduled_ = false;
     bool broadcastFlushDue_ = false;
-    // The listeners of the flush for everyone under way; those from
-    // roundNext_ on are still to be written.
-    std::vector<ConnectionId> broadcastRound_;
-    std::size_t roundNext_ = 0;
+    // Connections to write in the coming slices, each once, oldest first.
+    std::deque<ConnectionId> later_;
+    std::unordered_set<ConnectionId> laterSet_;
+    bool slicePosted_ = false;
     bool shuttingDown_ = false;
     bool stoppedSent_ = false;
     std::vector<std::string_view> fieldViews_;

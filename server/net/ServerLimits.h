@@ -45,10 +45,11 @@ struct ServerLimits {
     // ...but never less often than this, which bounds how old another
     // trader's order can be when it shows.
     int maxBroadcastIntervalMs = 100;
-    // Listeners written at a time in a flush for everyone; the market reads
-    // and answers what arrived before the next ones, so that a trader's own
+    // Connections written at a time when many are due (a flush for
+    // everyone, a clock tick's news for each trader); the market reads and
+    // answers what arrived before the next ones, so that a trader's own
     // order does not wait behind a whole class's writes.
-    std::size_t broadcastWritesPerSlice = 32;
+    std::size_t writesPerSlice = 32;
 };
 
 // How far apart the writes of what is for everyone to this many listeners are.
