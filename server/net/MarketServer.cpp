@@ -5,7 +5,6 @@
 #include "server/net/ClientConnection.h"
 #include "server/net/PayloadFields.h"
 
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,8 +13,12 @@ namespace orb::market {
 MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
     : QObject(parent)
     , limits_(limits)
+    , watcher_([this](std::uint64_t id, std::uint32_t events) {
+        if (ClientConnection* connection = find(id))
+            connection->ready(events);
+    })
 {
-    connect(&tcpServer_, &QTcpServer::newConnection, this, &MarketServer::acceptConnections);
+    connect(&tcpServer_, &Listener::accepted, this, &MarketServer::accept);
     uptime_.start();
     // Deadlines are checked a few times within each, so none runs much over.
     loginSweep_.setInterval(std::max(1, std::min(1000, limits_.loginTimeoutMs / 4)));
@@ -23,42 +26,43 @@ MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
     loginSweep_.start();
 }
 
-MarketServer::~MarketServer() = default;
+MarketServer::~MarketServer()
+{
+    // Before the watcher they are registered with goes.
+    qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
+}
 
 bool MarketServer::listen(const QHostAddress& address, quint16 port)
 {
     return tcpServer_.listen(address, port);
 }
 
-void MarketServer::acceptConnections()
+void MarketServer::accept(qintptr descriptor)
 {
-    while (QTcpSocket* socket = tcpServer_.nextPendingConnection()) {
-        const ConnectionId id = nextId_++;
-        const std::string address = socket->peerAddress().toString().toStdString();
-        if (shuttingDown_ || connections_.size() >= limits_.maxConnections
-            || !admission_.accept(id, address, uptime_.elapsed())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto* connection = new ClientConnection(
-            id, socket, limits_,
-            [this](ClientConnection& from, std::string_view payload) { handlePayload(from, payload); }, this);
-        connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
-        connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
-            if (ClientConnection* c = find(from)) {
-                c->flush(openBroadcast_.get());
-                budget_.hold(from, c->heldBytes());
-            }
-        });
-        connect(connection, &ClientConnection::arrived, this, [this](ConnectionId from) {
-            if (ClientConnection* c = find(from))
-                account(*c);
-        });
-        connections_.emplace(id, connection);
-        if (input_)
-            input_->onConnected(id, address);
+    const ConnectionId id = nextId_++;
+    auto* connection = new ClientConnection(
+        id, static_cast<int>(descriptor), watcher_, limits_,
+        [this](ClientConnection& from, std::string_view payload) { handlePayload(from, payload); }, this);
+    const std::string address = connection->peerAddress();
+    if (shuttingDown_ || !connection->watched() || connections_.size() >= limits_.maxConnections
+        || !admission_.accept(id, address, uptime_.elapsed())) {
+        delete connection;
+        return;
     }
+    connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
+    connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
+        if (ClientConnection* c = find(from)) {
+            c->flush(openBroadcast_.get());
+            budget_.hold(from, c->heldBytes());
+        }
+    });
+    connect(connection, &ClientConnection::arrived, this, [this](ConnectionId from) {
+        if (ClientConnection* c = find(from))
+            account(*c);
+    });
+    connections_.emplace(id, connection);
+    if (input_)
+        input_->onConnected(id, address);
 }
 
 void MarketServer::account(ClientConnection& connection)

@@ -6,13 +6,14 @@
 #include "server/net/FrameBatch.h"
 #include "server/net/AdmissionControl.h"
 #include "server/net/BufferBudget.h"
+#include "server/net/Listener.h"
 #include "server/net/PendingSnapshots.h"
+#include "server/net/SocketWatcher.h"
 #include "server/net/ServerLimits.h"
 
 #include <QHostAddress>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTcpServer>
 #include <QTimer>
 
 #include <memory>
@@ -66,7 +67,7 @@ Q_SIGNALS:
     void stopped();
 
 private:
-    void acceptConnections();
+    void accept(qintptr descriptor);
     void handlePayload(ClientConnection& connection, std::string_view payload);
     void drop(ConnectionId id);
     // Marks the connection for this turn's flush.
@@ -101,7 +102,8 @@ private:
     BufferBudget budget_{limits_.bufferBudget};
     QElapsedTimer uptime_;
     QTimer loginSweep_;
-    QTcpServer tcpServer_;
+    Listener tcpServer_;
+    SocketWatcher watcher_;
     ClientInput* input_ = nullptr;
     std::unordered_map<ConnectionId, ClientConnection*> connections_;
     std::vector<ClientConnection*> listeners_;
