@@ -296,10 +296,11 @@ void MarketServer::flush()
     due.swap(touched_);
     if (broadcastFlushDue_) {
         broadcastFlushDue_ = false;
-        broadcastFlushScheduled_ = false;
         lastBroadcastFlush_.start();
         releaseSnapshots();
         sealBroadcast();
+        // What was released joins this flush: no second one is scheduled.
+        broadcastFlushScheduled_ = false;
         if (listenersTouched_) {
             listenersTouched_ = false;
             for (const ClientConnection* listener : listeners_)
