@@ -195,6 +195,8 @@ private:
     std::vector<double> latenciesUs_;
     std::uint64_t frames_ = 0;
     std::uint64_t bytes_ = 0;
+    // Frames and their bytes by header while measuring.
+    std::map<std::string, std::pair<std::uint64_t, std::uint64_t>, std::less<>> kinds_;
     std::map<std::string, std::uint64_t> refusals_;  // by reason
     std::uint64_t executions_ = 0;
     // The "time" items that open and close the window in which every
@@ -357,6 +359,13 @@ void Bench::handle(Client& c, std::string_view payload)
     for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
         number = number * 10 + static_cast<std::uint64_t>(rest[i] - '0');
     rest = rest.substr(std::min(rest.size(), i + 1));  // the items
+    if (measuring_) {
+        auto kind = kinds_.find(header);
+        if (kind == kinds_.end())
+            kind = kinds_.emplace(std::string(header), std::pair<std::uint64_t, std::uint64_t>{}).first;
+        ++kind->second.first;
+        kind->second.second += payload.size() + 2;  // with the frame's two marks
+    }
     if (number <= c.lastNumber)
         c.outOfOrder = true;
     c.lastNumber = number;
@@ -633,6 +642,14 @@ int Bench::run(const QString& serverBinary)
     std::printf("  messages out        %.0f /s  (%.1f MB/s, %.0f KB/s per trader), executions seen %llu\n",
                 static_cast<double>(frames) / elapsed, bytesPerSecond / 1e6, bytesPerSecond / 1e3 / s_.clients,
                 static_cast<unsigned long long>(executions_));
+    std::printf("  by kind per trader ");
+    for (const auto& [header, tally] : kinds_) {
+        const double perTrader = elapsed * s_.clients;
+        std::printf(" %s %.0f/s %.1f KB/s (%.0f B each);", header.c_str(), static_cast<double>(tally.first) / perTrader,
+                    static_cast<double>(tally.second) / perTrader / 1e3,
+                    static_cast<double>(tally.second) / static_cast<double>(tally.first));
+    }
+    std::printf("\n");
     for (const auto& [reason, count] : refusals_)
         std::printf("  refused             %llu x \"%s\"\n", static_cast<unsigned long long>(count), reason.c_str());
     std::printf("  CPU                 server %.0f %% of one core (%.2f s per GB sent), these clients %.0f %%\n",

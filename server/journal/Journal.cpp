@@ -35,6 +35,7 @@ Journal::Journal(const std::string& path, std::string_view caseName, const engin
         security.bind(1, session_).bind(2, s).bind(3, engine.security(s).name).run();
     db_.exec("COMMIT");
     prepare();
+    startCheckpoints();
 }
 
 Journal::Journal(const std::string& path, std::int64_t session, const engine::Engine& engine, std::size_t batchSize)
@@ -59,6 +60,19 @@ Journal::Journal(const std::string& path, std::int64_t session, const engine::En
     trades.next();
     tradeSeq_ = trades.integer(0);
     prepare();
+    startCheckpoints();
+}
+
+void Journal::startCheckpoints()
+{
+    // Where a second connection cannot be had, commits copy the log
+    // themselves, as SQLite does by default.
+    try {
+        checkpointer_ = std::make_unique<WalCheckpointer>(path_, std::chrono::seconds(1));
+    } catch (const JournalError&) {
+        return;
+    }
+    db_.exec("PRAGMA wal_autocheckpoint=0");
 }
 
 void Journal::prepare()

@@ -4,6 +4,7 @@
 #include "server/engine/Engine.h"
 #include "server/journal/ControlLog.h"
 #include "server/journal/Sqlite.h"
+#include "server/journal/WalCheckpointer.h"
 
 #include <memory>
 #include <span>
@@ -76,6 +77,7 @@ public:
 
 private:
     void prepare();
+    void startCheckpoints();
     void begin();
     void counted();
     void write(const engine::Command& command, std::span<const engine::Event> events);
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<Statement> savepoint_;
     std::unique_ptr<Statement> release_;
     std::unique_ptr<Statement> rollback_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace orb::journal

@@ -5,6 +5,7 @@
 #include "server/market/WireText.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace orb::market {
@@ -19,16 +20,21 @@ class MessageSink {
 public:
     virtual ~MessageSink() = default;
 
-    // Messages sent with send() and broadcast() keep every snapshot before
-    // them from giving way to one after them: a clock tick or a new phase
-    // changes how the client reads a book.
+    // A message sent with broadcast() keeps every snapshot before it from
+    // giving way to one after it: a clock tick or a new phase changes how
+    // the client reads a book. A message sent with send() does the same for
+    // the snapshots already on their way to that client.
     virtual void send(ConnectionId to, std::string_view header, const Items& items) = 0;
     // To every listening connection (the logged-in traders).
     virtual void broadcast(std::string_view header, const Items& items) = 0;
     // A message for everyone that shows the whole of something: a client
     // still waiting for it when a later snapshot of the same key follows
     // gets only the later one. Every other message is kept, in order.
-    virtual void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items)
+    // firstTo are the traders whose own orders made this change: they see
+    // it at once; the others may see it a little later, together with what
+    // changed it since, but before the next message for everyone.
+    virtual void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items,
+                                   std::span<const ConnectionId> firstTo = {})
     {
         broadcast(header, items);
     }

@@ -6,6 +6,7 @@
 #include "server/market/CaseMarket.h"
 #include "server/market/FeedMessages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -103,7 +104,7 @@ std::span<const engine::Event> TradingFloor::execute(const engine::Command& comm
         // What the journal could not take is not told: the market a resume
         // rebuilds is the one the traders saw.
         if (!recordingFailed_)
-            tell(events);
+            tell(command, events);
     }
     return events;
 }
@@ -153,10 +154,14 @@ void TradingFloor::stopRecording(const char* why)
     sink_.broadcast("stop", {});
 }
 
-void TradingFloor::tell(std::span<const engine::Event> events)
+void TradingFloor::tell(const engine::Command& command, std::span<const engine::Event> events)
 {
     double marketAverage = 0;
     const std::size_t securities = engine_.securityCount();
+    // Whose orders this command touched: they see its books at once.
+    involvedNow_.clear();
+    if (const ConnectionId* sender = connectionOf(command.trader))
+        involvedNow_.push_back(*sender);
     for (const engine::Event& e : events) {
         switch (e.kind) {
         case EventKind::Trade:
@@ -168,12 +173,17 @@ void TradingFloor::tell(std::span<const engine::Event> events)
             break;
         case EventKind::Execution:
             if (const ConnectionId* to = connectionOf(e.trader)) {
+                involvedNow_.push_back(*to);
                 const bool bought = e.side == Side::Bid;
                 sink_.send(*to, bought ? "actionbuy" : "actionsell", executionItems(e, marketAverage));
                 sink_.send(*to, bought ? "buyvwap" : "sellvwap", averageItems(e.security, e.average));
             }
             break;
-        case EventKind::BookChanged: books_.mark(bookIndex(e.security, e.side)); break;
+        case EventKind::BookChanged:
+            books_.mark(bookIndex(e.security, e.side));
+            for (const ConnectionId trader : involvedNow_)
+                bookOwners_.push_back({bookIndex(e.security, e.side), trader});
+            break;
         case EventKind::CallVolumesChanged: calls_.mark(e.security - 1); break;
         case EventKind::HoldingsChanged: holdings_.mark(std::size_t(e.trader) * securities + e.security - 1); break;
         case EventKind::CashChanged: cash_.mark(e.trader); break;
@@ -186,9 +196,10 @@ void TradingFloor::tell(std::span<const engine::Event> events)
 
 void TradingFloor::publish()
 {
-    books_.drain([this](std::size_t i) {
-        sendBook(nullptr, static_cast<engine::SecurityNo>(i / 2 + 1), static_cast<Side>(i % 2));
-    });
+    std::sort(bookOwners_.begin(), bookOwners_.end());
+    bookOwners_.erase(std::unique(bookOwners_.begin(), bookOwners_.end()), bookOwners_.end());
+    books_.drain([this](std::size_t i) { broadcastBook(i); });
+    bookOwners_.clear();
     calls_.drain([this](std::size_t i) { sendCallVolumes(nullptr, static_cast<engine::SecurityNo>(i + 1)); });
     cash_.drain([this](std::size_t seat) {
         const auto t = static_cast<engine::TraderId>(seat);
@@ -208,8 +219,8 @@ void TradingFloor::sendMarket(ConnectionId to, engine::TraderId seat)
 {
     const engine::SecurityNo n = engine_.securityCount();
     for (engine::SecurityNo s = 1; s <= n; ++s) {
-        sendBook(&to, s, Side::Bid);
-        sendBook(&to, s, Side::Ask);
+        sendBook(to, s, Side::Bid);
+        sendBook(to, s, Side::Ask);
         if (engine_.phase() == engine::Phase::Call)
             sendCallVolumes(&to, s);
         const engine::MarketStats& stats = engine_.stats(s);
@@ -240,14 +251,21 @@ void TradingFloor::sendAccount(ConnectionId to, engine::TraderId seat)
     }
 }
 
-void TradingFloor::sendBook(const ConnectionId* to, engine::SecurityNo s, Side side)
+void TradingFloor::sendBook(ConnectionId to, engine::SecurityNo s, Side side)
 {
-    const char* header = side == Side::Bid ? "bid" : "ask";
-    Items items = bookItems(engine_, s, side, names_, marked_[s - 1], rows_);
-    if (to)
-        sink_.send(*to, header, items);
-    else
-        sink_.broadcastSnapshot(bookKey(s, side), header, items);
+    sink_.send(to, side == Side::Bid ? "bid" : "ask", bookItems(engine_, s, side, names_, marked_[s - 1], rows_));
+}
+
+void TradingFloor::broadcastBook(std::size_t index)
+{
+    const auto s = static_cast<engine::SecurityNo>(index / 2 + 1);
+    const auto side = static_cast<Side>(index % 2);
+    owners_.clear();
+    const auto first = std::lower_bound(bookOwners_.begin(), bookOwners_.end(), BookOwner{index, 0});
+    for (auto it = first; it != bookOwners_.end() && it->book == index; ++it)
+        owners_.push_back(it->trader);
+    sink_.broadcastSnapshot(bookKey(s, side), side == Side::Bid ? "bid" : "ask",
+                            bookItems(engine_, s, side, names_, marked_[s - 1], rows_), owners_);
 }
 
 void TradingFloor::sendCallVolumes(const ConnectionId* to, engine::SecurityNo s)

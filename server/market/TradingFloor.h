@@ -81,7 +81,7 @@ public:
     void sendMarket(ConnectionId to, engine::TraderId seat);
 
 private:
-    void tell(std::span<const engine::Event> events);
+    void tell(const engine::Command& command, std::span<const engine::Event> events);
     void refuse(const engine::Event& refusal);
     void record(const engine::Command& command, std::span<const engine::Event> events);
     // Runs a write to the journal, if any; a failing one halts the market.
@@ -89,8 +89,9 @@ private:
     void journalled(Write&& write);
     void stopRecording(const char* why);
     const ConnectionId* connectionOf(engine::TraderId seat) const;
-    // To one connection, or to everyone when to is null.
-    void sendBook(const ConnectionId* to, engine::SecurityNo s, engine::Side side);
+    void sendBook(ConnectionId to, engine::SecurityNo s, engine::Side side);
+    // To everyone, and at once to the traders whose orders changed it.
+    void broadcastBook(std::size_t index);
     void sendCallVolumes(const ConnectionId* to, engine::SecurityNo s);
     void sendAccount(ConnectionId to, engine::TraderId seat);
 
@@ -109,6 +110,15 @@ private:
     ChangeSet cash_;                      // seat
     ChangeSet holdings_;                  // seat × securities + security - 1
     std::vector<engine::BookRow> rows_;
+    // A book side a trader's own order changed this turn.
+    struct BookOwner {
+        std::size_t book = 0;  // as in books_
+        ConnectionId trader = 0;
+        auto operator<=>(const BookOwner&) const = default;
+    };
+    std::vector<BookOwner> bookOwners_;
+    std::vector<ConnectionId> involvedNow_;  // by the command being told
+    std::vector<ConnectionId> owners_;       // of the book being sent
 };
 
 }  // namespace orb::market

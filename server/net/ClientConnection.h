@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
-class QSocketNotifier;
-class QTcpSocket;
-
 namespace orb::market {
 
-// One client's socket: frames cut from what it sends, and the bytes queued
+class SocketWatcher;
+
+// One client's socket, a plain non-blocking descriptor watched by the
+// server's SocketWatcher: frames cut from what it sends, and the bytes queued
 // for it. The queue holds frames for this client alone and batches of
 // frames for everyone that all listening clients share without copies; a
 // flush writes all of it in one system call, straight from those buffers.
@@ -29,11 +29,19 @@ class ClientConnection final : public QObject {
 public:
     using PayloadHandler = std::function<void(ClientConnection&, std::string_view payload)>;
 
-    // Takes ownership of socket.
-    ClientConnection(ConnectionId id, QTcpSocket* socket, const ServerLimits& limits, PayloadHandler onPayload,
-                     QObject* parent = nullptr);
+    // Takes ownership of the connected socket fd; the watcher readies it
+    // by id through ready().
+    ClientConnection(ConnectionId id, int fd, SocketWatcher& watcher, const ServerLimits& limits,
+                     PayloadHandler onPayload, QObject* parent = nullptr);
+    ~ClientConnection() override;
 
     ConnectionId id() const { return id_; }
+    // Whether the socket could be set up and watched.
+    bool watched() const { return watched_; }
+    // The address of the client, as text.
+    std::string peerAddress() const;
+    // What the watcher saw on the socket (epoll's events).
+    void ready(std::uint32_t events);
     // Neither closing nor over its output limit: its messages are handled.
     bool isOpen() const { return !closing_ && !overflowed_; }
     bool overflowed() const { return overflowed_; }
@@ -77,11 +85,18 @@ Q_SIGNALS:
 private:
     void readArrivals();
     void writeQueued(const FrameBatch* open);
+    // The socket is done with: closed() is emitted, once.
+    void finish();
+    // Whether the watcher reports room in the socket, which the queue
+    // waits for while the socket is full.
+    void watchForRoom(bool on);
 
     ConnectionId id_;
-    QTcpSocket* socket_;
-    // Watches for room in the socket while the queue waits for it.
-    QSocketNotifier* writable_;
+    int fd_;
+    SocketWatcher& watcher_;
+    bool watched_ = false;
+    bool finished_ = false;
+    bool watchingForRoom_ = false;
     const ServerLimits& limits_;
     PayloadHandler onPayload_;
     ClientFrames frames_;

@@ -5,7 +5,6 @@
 #include "server/net/ClientConnection.h"
 #include "server/net/PayloadFields.h"
 
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,8 +13,12 @@ namespace orb::market {
 MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
     : QObject(parent)
     , limits_(limits)
+    , watcher_([this](std::uint64_t id, std::uint32_t events) {
+        if (ClientConnection* connection = find(id))
+            connection->ready(events);
+    })
 {
-    connect(&tcpServer_, &QTcpServer::newConnection, this, &MarketServer::acceptConnections);
+    connect(&tcpServer_, &Listener::accepted, this, &MarketServer::accept);
     uptime_.start();
     // Deadlines are checked a few times within each, so none runs much over.
     loginSweep_.setInterval(std::max(1, std::min(1000, limits_.loginTimeoutMs / 4)));
@@ -23,42 +26,43 @@ MarketServer::MarketServer(const ServerLimits& limits, QObject* parent)
     loginSweep_.start();
 }
 
-MarketServer::~MarketServer() = default;
+MarketServer::~MarketServer()
+{
+    // Before the watcher they are registered with goes.
+    qDeleteAll(findChildren<ClientConnection*>(Qt::FindDirectChildrenOnly));
+}
 
 bool MarketServer::listen(const QHostAddress& address, quint16 port)
 {
     return tcpServer_.listen(address, port);
 }
 
-void MarketServer::acceptConnections()
+void MarketServer::accept(qintptr descriptor)
 {
-    while (QTcpSocket* socket = tcpServer_.nextPendingConnection()) {
-        const ConnectionId id = nextId_++;
-        const std::string address = socket->peerAddress().toString().toStdString();
-        if (shuttingDown_ || connections_.size() >= limits_.maxConnections
-            || !admission_.accept(id, address, uptime_.elapsed())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto* connection = new ClientConnection(
-            id, socket, limits_,
-            [this](ClientConnection& from, std::string_view payload) { handlePayload(from, payload); }, this);
-        connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
-        connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
-            if (ClientConnection* c = find(from)) {
-                c->flush(openBroadcast_.get());
-                budget_.hold(from, c->heldBytes());
-            }
-        });
-        connect(connection, &ClientConnection::arrived, this, [this](ConnectionId from) {
-            if (ClientConnection* c = find(from))
-                account(*c);
-        });
-        connections_.emplace(id, connection);
-        if (input_)
-            input_->onConnected(id, address);
+    const ConnectionId id = nextId_++;
+    auto* connection = new ClientConnection(
+        id, static_cast<int>(descriptor), watcher_, limits_,
+        [this](ClientConnection& from, std::string_view payload) { handlePayload(from, payload); }, this);
+    const std::string address = connection->peerAddress();
+    if (shuttingDown_ || !connection->watched() || connections_.size() >= limits_.maxConnections
+        || !admission_.accept(id, address, uptime_.elapsed())) {
+        delete connection;
+        return;
     }
+    connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
+    connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
+        if (ClientConnection* c = find(from)) {
+            c->flush(openBroadcast_.get());
+            budget_.hold(from, c->heldBytes());
+        }
+    });
+    connect(connection, &ClientConnection::arrived, this, [this](ConnectionId from) {
+        if (ClientConnection* c = find(from))
+            account(*c);
+    });
+    connections_.emplace(id, connection);
+    if (input_)
+        input_->onConnected(id, address);
 }
 
 void MarketServer::account(ClientConnection& connection)
@@ -122,12 +126,27 @@ void MarketServer::send(ConnectionId to, std::string_view header, const Items& i
 
 void MarketServer::broadcast(std::string_view header, const Items& items)
 {
+    // What changed before it is told before it.
+    releaseSnapshots();
     broadcastMarked(FrameBatch::kBarrier, header, items);
 }
 
-void MarketServer::broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items)
+void MarketServer::broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items,
+                                     std::span<const ConnectionId> firstTo)
 {
-    broadcastMarked(key, header, items);
+    for (const ConnectionId trader : firstTo)
+        send(trader, header, items);
+    if (listeners_.empty())
+        return;
+    pendingSnapshots_.hold(key, header, items);
+    scheduleBroadcastFlush();
+}
+
+void MarketServer::releaseSnapshots()
+{
+    pendingSnapshots_.drain([this](const PendingSnapshots::Snapshot& snapshot) {
+        broadcastMarked(snapshot.key, snapshot.header, snapshot.items);
+    });
 }
 
 void MarketServer::broadcastTrade(std::string_view header, const Items& items)
@@ -160,7 +179,7 @@ std::size_t MarketServer::appendBroadcast(std::string_view header, const Items& 
     for (ClientConnection* listener : listeners_)
         listener->addQueued(added);
     listenersTouched_ = true;
-    scheduleFlush();
+    scheduleBroadcastFlush();
     return before;
 }
 
@@ -220,22 +239,42 @@ void MarketServer::touch(ConnectionId id)
     scheduleFlush();
 }
 
+namespace {
+
+// Runs flush once interval has passed since last, or soon when it has.
+template<typename Flush>
+void runAfter(MarketServer* server, const QElapsedTimer& last, std::chrono::microseconds interval, Flush flush)
+{
+    const auto wait = last.isValid() ? interval
+            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(last.nsecsElapsed()))
+                                     : std::chrono::microseconds(0);
+    if (wait.count() > 0)
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, server, flush);
+    else
+        QMetaObject::invokeMethod(server, flush, Qt::QueuedConnection);
+}
+
+}  // namespace
+
 void MarketServer::scheduleFlush()
 {
     if (flushScheduled_)
         return;
     flushScheduled_ = true;
-    // A busy market gathers what it says over a little while: every flush
-    // costs a write to every listener, however little it carries.
-    const std::chrono::microseconds interval = flushInterval(limits_, listeners_.size());
-    const auto wait = lastFlush_.isValid() ? interval
-            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(lastFlush_.nsecsElapsed()))
-                                           : std::chrono::microseconds(0);
-    if (wait.count() > 0)
-        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, this,
-                           &MarketServer::flush);
-    else
-        QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
+    runAfter(this, lastFlush_, std::chrono::milliseconds(limits_.minFlushIntervalMs), [this] { flush(); });
+}
+
+void MarketServer::scheduleBroadcastFlush()
+{
+    if (broadcastFlushScheduled_)
+        return;
+    broadcastFlushScheduled_ = true;
+    // Every such flush costs a write to every listener, however little it
+    // carries: a busy market gathers what it says for everyone a while.
+    runAfter(this, lastBroadcastFlush_, broadcastInterval(limits_, listeners_.size()), [this] {
+        broadcastFlushDue_ = true;
+        flush();
+    });
 }
 
 void MarketServer::requestTurnEnd()
@@ -253,28 +292,76 @@ void MarketServer::flush()
     }
     flushScheduled_ = false;
     lastFlush_.start();
-    sealBroadcast();
     std::vector<ConnectionId> due;
     due.swap(touched_);
-    if (listenersTouched_) {
-        for (const ClientConnection* listener : listeners_)
-            due.push_back(listener->id());
-        listenersTouched_ = false;
+    if (broadcastFlushDue_) {
+        broadcastFlushDue_ = false;
+        lastBroadcastFlush_.start();
+        releaseSnapshots();
+        sealBroadcast();
+        // What was released joins this flush: no second one is scheduled.
+        broadcastFlushScheduled_ = false;
+        if (listenersTouched_) {
+            listenersTouched_ = false;
+            for (const ClientConnection* listener : listeners_)
+                writeLater(listener->id());
+        }
     }
     std::sort(due.begin(), due.end());
     due.erase(std::unique(due.begin(), due.end()), due.end());
+    // A few connections (the traders whose orders were just handled) are
+    // written now; many at once (a clock tick's news for each trader) are
+    // written a slice at a time like the flush for everyone.
+    const bool now = due.size() <= limits_.writesPerSlice;
     for (const ConnectionId id : due) {
-        ClientConnection* connection = find(id);
-        if (!connection)
-            continue;
-        if (connection->overflowed()) {
-            drop(id);
-        } else {
-            connection->flush(nullptr);
-            budget_.hold(id, connection->heldBytes());
-        }
+        if (now)
+            writeQueued(id);
+        else
+            writeLater(id);
     }
     enforceBudget();
+}
+
+void MarketServer::writeLater(ConnectionId id)
+{
+    if (!laterSet_.insert(id).second)
+        return;
+    later_.push_back(id);
+    if (!slicePosted_) {
+        slicePosted_ = true;
+        QMetaObject::invokeMethod(this, &MarketServer::writeSlice, Qt::QueuedConnection);
+    }
+}
+
+void MarketServer::writeSlice()
+{
+    slicePosted_ = false;
+    for (std::size_t n = 0; n < limits_.writesPerSlice && !later_.empty(); ++n) {
+        const ConnectionId id = later_.front();
+        later_.pop_front();
+        laterSet_.erase(id);
+        writeQueued(id);
+    }
+    enforceBudget();
+    if (!later_.empty() && !slicePosted_) {
+        slicePosted_ = true;
+        QMetaObject::invokeMethod(this, &MarketServer::writeSlice, Qt::QueuedConnection);
+    }
+}
+
+void MarketServer::writeQueued(ConnectionId id)
+{
+    ClientConnection* connection = find(id);
+    if (!connection)
+        return;
+    if (connection->overflowed()) {
+        drop(id);
+        return;
+    }
+    // A client written between two flushes for everyone gets what is for
+    // everyone so far too; the rest follows.
+    connection->flush(openBroadcast_.get());
+    budget_.hold(id, connection->heldBytes());
 }
 
 void MarketServer::shutdown(int timeoutMs)
@@ -284,6 +371,7 @@ void MarketServer::shutdown(int timeoutMs)
     shuttingDown_ = true;
     tcpServer_.close();
     listeners_.clear();
+    pendingSnapshots_.clear();
     sealBroadcast();
     auto exitFrame = std::make_shared<FrameBatch>();
     wire::appendServerFrame(exitFrame->bytes, "exit", ++messageNumber_, {});

@@ -93,8 +93,12 @@ void OutputQueue::consume(std::size_t written, const FrameBatch* open)
         segments_.pop_front();
 }
 
-std::size_t OutputQueue::conflate()
+std::size_t OutputQueue::conflate(const FrameBatch* open)
 {
+    // A batch that may still grow is always the last of a queue: its frames
+    // replace earlier ones, but it is left as it is.
+    const std::size_t mergeable =
+        !segments_.empty() && segments_.back().batch.get() == open ? segments_.size() - 1 : segments_.size();
     // From the newest frame back: a snapshot whose key comes again before
     // the next barrier is cut, unless it is partly written already.
     struct Cut {
@@ -114,7 +118,7 @@ std::size_t OutputQueue::conflate()
                 break;
             if (frame.key == FrameBatch::kBarrier)
                 later.clear();
-            else if (!later.insert(frame.key).second && frame.begin >= s.offset)
+            else if (!later.insert(frame.key).second && frame.begin >= s.offset && i < mergeable)
                 cuts.push_back({i, k});
         }
     }
@@ -124,7 +128,7 @@ std::size_t OutputQueue::conflate()
     auto merged = std::make_shared<FrameBatch>();
     std::size_t leftOut = 0;
     auto cut = cuts.begin();
-    for (std::size_t i = 0; i < segments_.size(); ++i) {
+    for (std::size_t i = 0; i < mergeable; ++i) {
         const Segment& s = segments_[i];
         const std::string& bytes = s.batch->bytes;
         std::size_t from = s.offset;
@@ -146,8 +150,8 @@ std::size_t OutputQueue::conflate()
         merged->bytes.append(bytes, from, bytes.size() - from);
     }
     FrameBatch* own = merged.get();
-    segments_.clear();
-    segments_.push_back({std::move(merged), own, 0});
+    segments_.erase(segments_.begin(), segments_.begin() + static_cast<std::ptrdiff_t>(mergeable));
+    segments_.push_front({std::move(merged), own, 0});
     return leftOut;
 }
 

@@ -38,9 +38,10 @@ public:
     // with no barrier between them, so a client that reads slowly gets the
     // latest state instead of falling behind; what stays is copied into one
     // run of this client's own, which frees the shared batches. A frame
-    // partly written stays. Costs a pass over the queue; only while no
-    // queued batch can still grow. Returns the bytes left out.
-    std::size_t conflate();
+    // partly written stays. Costs a pass over the queue. The open batch,
+    // which may still grow, is left as it is, though its snapshots replace
+    // earlier ones. Returns the bytes left out.
+    std::size_t conflate(const FrameBatch* open);
 
 private:
     struct Segment {

@@ -33,26 +33,33 @@ struct ServerLimits {
     int loginTimeoutMs = 10000;
     // Connections from one network address at once.
     std::size_t maxConnectionsPerAddress = 50;
-    // Writes to the clients are at least this far apart: under load the
-    // frames of several turns go out in one write per client, and a book
-    // changed several times in between goes out once.
+    // What is for one client alone (the books his own orders changed, his
+    // executions and account) goes out at most this long after the turn
+    // that made it, in one write with whatever else waits for him.
     int minFlushIntervalMs = 1;
-    // A flush writes once to every listener: a larger class waits a little
-    // longer between flushes, so that the writes stay within this many a
-    // second (about a third of a core on loopback)...
-    int maxWritesPerSecond = 100000;
-    // ...but never longer than this, which bounds how long a trader waits
-    // to see his own order in the book.
-    int maxFlushIntervalMs = 20;
+    // What is for everyone (the books others changed, trades, the clock)
+    // goes to every listener together, one write each: a larger class gets
+    // it a little less often, so that these writes stay within this many a
+    // second, and a book that changes many times in between goes out once...
+    int maxBroadcastWritesPerSecond = 6000;
+    // ...but never less often than this, which bounds how old another
+    // trader's order can be when it shows.
+    int maxBroadcastIntervalMs = 100;
+    // Connections written at a time when many are due (a flush for
+    // everyone, a clock tick's news for each trader); the market reads and
+    // answers what arrived before the next ones, so that a trader's own
+    // order does not wait behind a whole class's writes.
+    std::size_t writesPerSlice = 32;
 };
 
-// How far apart the flushes to this many listeners are.
-inline std::chrono::microseconds flushInterval(const ServerLimits& limits, std::size_t listeners)
+// How far apart the writes of what is for everyone to this many listeners are.
+inline std::chrono::microseconds broadcastInterval(const ServerLimits& limits, std::size_t listeners)
 {
     using std::chrono::microseconds;
-    const auto spread = microseconds(static_cast<std::int64_t>(listeners) * 1'000'000 / limits.maxWritesPerSecond);
+    const auto spread =
+        microseconds(static_cast<std::int64_t>(listeners) * 1'000'000 / limits.maxBroadcastWritesPerSecond);
     return std::clamp(spread, microseconds(std::chrono::milliseconds(limits.minFlushIntervalMs)),
-                      microseconds(std::chrono::milliseconds(limits.maxFlushIntervalMs)));
+                      microseconds(std::chrono::milliseconds(limits.maxBroadcastIntervalMs)));
 }
 
 }  // namespace orb::market

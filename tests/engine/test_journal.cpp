@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orb::engine::test {
@@ -135,6 +136,26 @@ TEST_F(JournalTest, ReplayRebuildsTheMarketAndReadsBackEveryTrade)
     EXPECT_EQ(result.trades, static_cast<std::int64_t>(trades));
     expectSameMarket(live, rebuilt);
     EXPECT_EQ(journal::readTrades(path_, session).size(), trades);
+}
+
+// The log is copied into the file in the background, and the writer then
+// starts it again from its beginning: a second burst as long as the first
+// does not make it longer.
+TEST_F(JournalTest, TheWriteAheadLogDoesNotGrowWithTheSession)
+{
+    Engine live(journalConfig());
+    Journal log(path_, "Demo", live, 100);
+    const auto burst = [&] {
+        playSession(live, 5000, [&](const Command& c) { log.record(c, live.execute(c)); });
+        log.flush();
+    };
+    const fs::path wal = path_ + "-wal";
+    burst();
+    const auto afterOne = fs::file_size(wal);
+    // The copy runs about once a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    burst();
+    EXPECT_LT(fs::file_size(wal), afterOne + afterOne / 2) << "after one burst: " << afterOne;
 }
 
 TEST_F(JournalTest, SurvivesACrashWithEverythingCommittedBeforeIt)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@ namespace orb::test {
 // Reading a client's stream of payloads (without message numbers) as the
 // books it leaves. A snapshot ("bid#<security>#…", "ask#…") stands until
 // the next one of the same header and security; a trade ("last#…") is read
-// apart from the books; every other frame is a barrier no snapshot crosses.
+// apart from the books; every other frame is a barrier no snapshot crosses,
+// or only those a test names.
 
 inline bool isSnapshot(std::string_view payload)
 {
@@ -41,8 +43,11 @@ inline std::map<std::string, std::string> standingSnapshots(const std::vector<st
 }
 
 // Every frame but the snapshots, in order; each barrier with the snapshots
-// standing when it came.
-inline std::vector<std::string> statesAtEachBarrier(const std::vector<std::string>& payloads)
+// standing when it came. Frames that are not barriers for the books
+// (isBarrier false) stand in the order alone.
+inline std::vector<std::string> statesAtEachBarrier(
+    const std::vector<std::string>& payloads,
+    const std::function<bool(const std::string&)>& isBarrier = [](const std::string&) { return true; })
 {
     std::map<std::string, std::string> standing;
     std::vector<std::string> states;
@@ -52,7 +57,7 @@ inline std::vector<std::string> statesAtEachBarrier(const std::vector<std::strin
             continue;
         }
         states.push_back(p);
-        if (isTrade(p))
+        if (isTrade(p) || !isBarrier(p))
             continue;
         states.back() += " after";
         for (const auto& [key, snapshot] : standing)

@@ -31,6 +31,10 @@ public:
     {
         if (!socket.waitForConnected(5000))
             return false;
+        // Each frame leaves at once, as the client program's do: a test that
+        // has seen the answer to a later frame on another connection knows
+        // this one's earlier frames have arrived.
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         return send("name#1#" + name + "#" + password + "#v8.5##");
     }
     // One frame: payload as a client writes it, numbers encoded.

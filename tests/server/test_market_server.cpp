@@ -198,6 +198,42 @@ private Q_SLOTS:
         QCOMPARE(a->payloads[4], b->payloads[2]);
     }
 
+    // A book goes at once to the trader whose order changed it; everyone
+    // else gets the latest of it with the next flush for everyone, and
+    // always before the next message for everyone.
+    void anOwnersBookGoesAtOnceAndOthersGetTheLatestLater()
+    {
+        limits.maxBroadcastWritesPerSecond = 1;
+        limits.maxBroadcastIntervalMs = 400;
+        startServer();
+        auto owner = joinedClient();
+        const ConnectionId ownerId = lastConnection();
+        auto other = joinedClient();
+        QVERIFY(owner && other);
+        // The flush for everyone that starts the interval.
+        server->broadcast("time", {"^60"});
+        QVERIFY(owner->waitForPayloads(2) && other->waitForPayloads(2));
+
+        server->broadcastSnapshot(4, "bid", {"^1", "first"}, std::vector<ConnectionId>{ownerId});
+        server->broadcastSnapshot(4, "bid", {"^1", "second"}, {});
+        QVERIFY(owner->waitForPayloads(3));
+        QCOMPARE(withoutNumber(owner->payloads[2]), std::string("bid#^1#first"));
+        QCOMPARE(other->payloads.size(), std::size_t{2});
+        QVERIFY(other->waitForPayloads(3));
+        QCOMPARE(withoutNumber(other->payloads[2]), std::string("bid#^1#second"));
+
+        server->broadcastSnapshot(4, "bid", {"^1", "third"}, {});
+        server->broadcast("time", {"^59"});
+        QVERIFY(other->waitForPayloads(5) && owner->waitForPayloads(6));
+        const std::vector<std::string> expected{"bid#^1#third", "time#^59"};
+        for (const auto* client : {owner.get(), other.get()}) {
+            std::vector<std::string> last;
+            for (auto p = client->payloads.end() - 2; p != client->payloads.end(); ++p)
+                last.push_back(withoutNumber(*p));
+            QCOMPARE(last, expected);
+        }
+    }
+
     void clientThatNeverReadsIsDroppedAndOthersGetEverything()
     {
         limits.maxOutputBytes = 1024 * 1024;
@@ -250,7 +286,7 @@ private Q_SLOTS:
         for (int r = 1; r <= kSnapshots; ++r) {
             const std::string key = std::to_string(1 + r % 4);
             const Items items{key, std::to_string(r), levels};
-            server->broadcastSnapshot(static_cast<SnapshotKey>(1 + r % 4), "bid", items);
+            server->broadcastSnapshot(static_cast<SnapshotKey>(1 + r % 4), "bid", items, {});
             sent.push_back("bid#" + key + "#" + items[1] + "#" + levels);
             if (r % 7 == 0) {
                 server->broadcastTrade("last", {std::to_string(r)});

@@ -122,7 +122,7 @@ TEST_P(Conflation, KeepsTheLatestSnapshotOfEachKeyAndEveryOtherFrame)
         total += batch->bytes.size();
         queue.appendShared(std::move(batch));
     }
-    const std::size_t leftOut = queue.conflate();
+    const std::size_t leftOut = queue.conflate(nullptr);
     const std::string received = writeAll(queue, pair);
     EXPECT_EQ(received, GetParam().expected);
     EXPECT_EQ(leftOut, total - received.size());
@@ -142,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ConflationCase{"NothingToLeaveOut", {{trade("t1"), barrier("x")}, {trade("t2")}}, "t1|x|t2|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(OutputQueue, AnOpenBatchReplacesEarlierSnapshotsButStaysAsItIs)
+{
+    SocketPair pair;
+    OutputQueue queue;
+    queue.appendShared(batchOf({snap("bid1a", 4), snap("bid1b", 4), snap("ask1a", 5)}));
+    auto open = std::make_shared<FrameBatch>();
+    append(*open, snap("bid1c", 4));
+    append(*open, snap("bid1d", 4));
+    queue.appendShared(open);
+    queue.conflate(open.get());
+    // It grows after the pass, and what it gains follows.
+    append(*open, trade("last1"));
+    EXPECT_EQ(writeAll(queue, pair), "ask1a|bid1c|bid1d|last1|");
+}
+
 TEST(OutputQueue, ConflationLeavesTheSharedBatchWholeForOtherClients)
 {
     SocketPair slowPair, fastPair;
@@ -152,7 +167,7 @@ TEST(OutputQueue, ConflationLeavesTheSharedBatchWholeForOtherClients)
         q->appendShared(first);
         q->appendShared(second);
     }
-    slow.conflate();
+    slow.conflate(nullptr);
     EXPECT_EQ(writeAll(slow, slowPair), "new|");
     EXPECT_EQ(writeAll(fast, fastPair), "old|new|");
 }
@@ -170,7 +185,7 @@ TEST(OutputQueue, AFramePartlyWrittenStaysWholeAndLaterOnesStillGiveWay)
     ASSERT_LT(written, big.size());
     queue.appendShared(batchOf({snap("second", 4), snap("other", 5)}));
     queue.appendShared(batchOf({snap("third", 4)}));
-    queue.conflate();
+    queue.conflate(nullptr);
     std::string received = pair.readAll();
     while (!queue.drained()) {
         queue.writeTo(pair.writer(), nullptr, written);

@@ -50,13 +50,18 @@ public:
     }
     void broadcast(std::string_view header, const Items& items) override
     {
+        std::string payload(header);
+        for (const std::string& item : items)
+            payload += "#" + item;
+        broadcasts.insert(payload);
         meant.broadcast(header, items);
         network_.broadcast(header, items);
     }
-    void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items) override
+    void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items,
+                           std::span<const ConnectionId> firstTo) override
     {
         meant.broadcast(header, items);
-        network_.broadcastSnapshot(key, header, items);
+        network_.broadcastSnapshot(key, header, items, firstTo);
     }
     void broadcastTrade(std::string_view header, const Items& items) override
     {
@@ -95,6 +100,8 @@ public:
     ConnectionId newest() const { return meant.inbox.empty() ? 0 : meant.inbox.rbegin()->first; }
 
     RecordingSink meant;
+    // Every message for everyone that is not a book or a trade.
+    std::set<std::string> broadcasts;
 
 private:
     MessageSink& network_;
@@ -232,8 +239,9 @@ private Q_SLOTS:
         // holds the books the market had sent by then.
         QCOMPARE(withoutSnapshots(slow.received), withoutSnapshots(slowMeant));
         QCOMPARE(withoutSnapshots(fast.received), withoutSnapshots(fastMeant));
-        QCOMPARE(statesAtEachBarrier(slow.received), statesAtEachBarrier(slowMeant));
-        QCOMPARE(statesAtEachBarrier(fast.received), statesAtEachBarrier(fastMeant));
+        const auto everyone = [&tee](const std::string& p) { return tee.broadcasts.contains(p); };
+        QCOMPARE(statesAtEachBarrier(slow.received, everyone), statesAtEachBarrier(slowMeant, everyone));
+        QCOMPARE(statesAtEachBarrier(fast.received, everyone), statesAtEachBarrier(fastMeant, everyone));
         // The trade tape and the clock are the same for both.
         QCOMPARE(tapeAndClock(slow.received), tapeAndClock(fast.received));
         // Both end with the same book on every side of every security, and
