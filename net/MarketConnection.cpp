@@ -130,14 +130,14 @@ void MarketConnection::enqueue(std::string_view payload)
     }
     bool dropped = false;
     while (queuedBytes_ + cost > limits_.queue) {
-        queuedBytes_ -= msgQueue_.front().size() + queueEntryCost;
-        msgQueue_.pop_front();
+        queuedBytes_ -= msgQueue_.frontSize() + queueEntryCost;
+        msgQueue_.dropFront();
         dropped = true;
     }
     if (dropped)
         noteDropped(QStringLiteral("Messages arrived faster than handled: the oldest waiting were dropped"));
     queuedBytes_ += cost;
-    msgQueue_.emplace_back(payload);
+    msgQueue_.push(payload);
 }
 
 void MarketConnection::noteDropped(const QString& notice)
@@ -155,11 +155,11 @@ void MarketConnection::processQueue()
     while (!msgQueue_.empty()) {
         // Taken out before it is handled: a flood while its handler waits on
         // the trader drops waiting messages, never this one.
-        const std::string payload = std::move(msgQueue_.front());
-        msgQueue_.pop_front();
+        std::string payload = msgQueue_.take();
         queuedBytes_ -= payload.size() + queueEntryCost;
         if (sink_)
             sink_->ProcessMessage(payload);
+        msgQueue_.recycle(std::move(payload));
     }
     dropNoticed_ = false;
     if (sink_)

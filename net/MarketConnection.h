@@ -2,13 +2,13 @@
 #pragma once
 
 #include "common/numeric/classLocale.h"
+#include "net/PayloadQueue.h"
 #include "net/wire/FrameCutter.h"
 
 #include <QObject>
 #include <QTcpSocket>
 
 #include <array>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -114,7 +114,7 @@ private:
     Limits limits_;
     QTcpSocket socket_;
     wire::FrameCutter cutter_;
-    std::deque<std::string> msgQueue_;
+    PayloadQueue msgQueue_;
     std::size_t queuedBytes_ = 0;
     bool dropNoticed_ = false;
     bool processingQueue_ = false;

@@ -97,6 +97,28 @@ private Q_SLOTS:
         QCOMPARE(c.queuedMessages(), std::size_t(0));
     }
 
+    // The storage of handled payloads holds later ones: each comes through
+    // whole, longer or shorter than those before, one an arrival or many.
+    void everyPayloadComesThroughWholeInReusedStorage()
+    {
+        test::ScriptedPrompter prompter;
+        classLocale locale(QLocale::c());
+        MarketConnection c(prompter, locale);
+        RecordingSink sink(c);
+        c.setSink(&sink);
+        std::vector<std::string> expected;
+        std::string burst;
+        for (const std::size_t length : {40, 3, 5000, 17, 0, 64, 16, 100}) {
+            expected.push_back("m#" + std::string(length, char('a' + expected.size())));
+            c.wsRazidi_DataArrival('!' + expected.back() + '|');
+            burst += '!' + expected.back() + '|';
+        }
+        const std::vector<std::string> oneByOne = expected;
+        expected.insert(expected.end(), oneByOne.begin(), oneByOne.end());
+        c.wsRazidi_DataArrival(burst);
+        QCOMPARE(sink.handled, expected);
+    }
+
     void aFloodDuringAHandlerIsBounded()
     {
         test::ScriptedPrompter prompter;
