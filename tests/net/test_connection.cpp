@@ -64,6 +64,15 @@ struct Linked {
     bool linked = false;
 };
 
+// A connection without a socket whose payloads go to a recording sink.
+struct Pumped {
+    Pumped() { c.setSink(&sink); }
+    test::ScriptedPrompter prompter;
+    classLocale locale{QLocale::c()};
+    MarketConnection c{prompter, locale};
+    RecordingSink sink{c};
+};
+
 // Lets the event loop run, as an open message box does, until done holds.
 bool whileTheBoxIsOpen(const std::function<bool()>& done, int timeoutMs = 10000)
 {
@@ -84,11 +93,9 @@ class TestConnection : public QObject {
 private Q_SLOTS:
     void pumpNeverNestsAndKeepsOrder()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale::c());
-        MarketConnection c(prompter, locale);
-        RecordingSink sink(c);
-        c.setSink(&sink);
+        Pumped pumped;
+        MarketConnection& c = pumped.c;
+        RecordingSink& sink = pumped.sink;
         c.wsRazidi_DataArrival("!a#1#yield|!d#4#z|");
         const std::vector<std::string> expected = {"a#1#yield", "d#4#z", "b#2#x", "c#3#y"};
         QCOMPARE(sink.handled, expected);
@@ -101,11 +108,9 @@ private Q_SLOTS:
     // whole, longer or shorter than those before, one an arrival or many.
     void everyPayloadComesThroughWholeInReusedStorage()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale::c());
-        MarketConnection c(prompter, locale);
-        RecordingSink sink(c);
-        c.setSink(&sink);
+        Pumped pumped;
+        MarketConnection& c = pumped.c;
+        RecordingSink& sink = pumped.sink;
         std::vector<std::string> expected;
         std::string burst;
         for (const std::size_t length : {40, 3, 5000, 17, 0, 64, 16, 100}) {
@@ -121,11 +126,9 @@ private Q_SLOTS:
 
     void aFloodDuringAHandlerIsBounded()
     {
-        test::ScriptedPrompter prompter;
-        classLocale locale(QLocale::c());
-        MarketConnection c(prompter, locale);
-        RecordingSink sink(c);
-        c.setSink(&sink);
+        Pumped pumped;
+        MarketConnection& c = pumped.c;
+        RecordingSink& sink = pumped.sink;
         c.wsRazidi_DataArrival("!flood#1|");
         QVERIFY(sink.heldDuringFlood <= MarketConnection::Limits{}.queue);
         QVERIFY(sink.heldDuringFlood > MarketConnection::Limits{}.queue / 2);
