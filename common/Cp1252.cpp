@@ -30,15 +30,6 @@ void assignFromCp1252(QString& text, std::string_view bytes)
     else if (text.size() != size)
         text.resize(size);
     char16_t* d = reinterpret_cast<char16_t*>(text.data());
-    // A short text (a price, a quantity, a name) in one pass; a vectorised
-    // loop would spend more on its set-up than on the bytes.
-    if (bytes.size() <= 16) {
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            d[i] = (b & 0xE0) == 0x80 && high[b - 0x80] != 0 ? high[b - 0x80] : b;
-        }
-        return;
-    }
     // Outside 0x80..0x9F the code page is Latin-1: a plain widening loop,
     // which the compiler vectorises, then the few bytes mapped elsewhere.
     bool mapped = false;

@@ -190,9 +190,9 @@ private Q_SLOTS:
         QCOMPARE(market.frames(1), expected);
     }
 
-    // Every byte comes in as the same character in a short text (a price, a
-    // name) as in a long one, which are converted by separate loops; the
-    // bytes the code page leaves undefined come through unchanged.
+    // Every byte comes in as one character, the same in a short text (a
+    // price, a name) as in a long one; the bytes the code page leaves
+    // undefined come through unchanged.
     void everyWindowsByteReadsAlikeInShortAndLongText()
     {
         for (int b = 0; b < 256; ++b) {
