@@ -27,7 +27,12 @@ MarketConnection::MarketConnection(Prompter& prompter, const classLocale& locale
     connect(&socket_, &QTcpSocket::readyRead, this, &MarketConnection::readSocket, Qt::QueuedConnection);
     // Half a frame from a dropped connection would swallow the first frame of
     // the next one.
-    connect(&socket_, &QTcpSocket::connected, this, [this] { cutter_.clear(); });
+    connect(&socket_, &QTcpSocket::connected, this, [this] {
+        cutter_.clear();
+        // An order leaves the moment it is sent: small frames would
+        // otherwise wait for the market's acknowledgement of the last one.
+        socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    });
 }
 
 QString MarketConnection::leadingBlank(int n)
