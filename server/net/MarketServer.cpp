@@ -239,29 +239,15 @@ void MarketServer::touch(ConnectionId id)
     scheduleFlush();
 }
 
-namespace {
-
-// Runs flush once interval has passed since last, or soon when it has.
-template<typename Flush>
-void runAfter(MarketServer* server, const QElapsedTimer& last, std::chrono::microseconds interval, Flush flush)
-{
-    const auto wait = last.isValid() ? interval
-            - std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(last.nsecsElapsed()))
-                                     : std::chrono::microseconds(0);
-    if (wait.count() > 0)
-        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, server, flush);
-    else
-        QMetaObject::invokeMethod(server, flush, Qt::QueuedConnection);
-}
-
-}  // namespace
-
 void MarketServer::scheduleFlush()
 {
     if (flushScheduled_)
         return;
     flushScheduled_ = true;
-    runAfter(this, lastFlush_, std::chrono::milliseconds(limits_.minFlushIntervalMs), [this] { flush(); });
+    // What is for one client alone (the books his own orders changed, his
+    // executions and account) goes out at the end of the turn that made
+    // it, in one write with whatever else waits for him.
+    QMetaObject::invokeMethod(this, &MarketServer::flush, Qt::QueuedConnection);
 }
 
 void MarketServer::scheduleBroadcastFlush()
@@ -271,10 +257,21 @@ void MarketServer::scheduleBroadcastFlush()
     broadcastFlushScheduled_ = true;
     // Every such flush costs a write to every listener, however little it
     // carries: a busy market gathers what it says for everyone a while.
-    runAfter(this, lastBroadcastFlush_, broadcastInterval(limits_, listeners_.size()), [this] {
+    using std::chrono::microseconds;
+    const microseconds interval = broadcastInterval(limits_, listeners_.size());
+    const microseconds since = lastBroadcastFlush_.isValid()
+        ? std::chrono::duration_cast<microseconds>(std::chrono::nanoseconds(lastBroadcastFlush_.nsecsElapsed()))
+        : interval;
+    const microseconds wait = interval - since;
+    const auto flushForEveryone = [this] {
         broadcastFlushDue_ = true;
         flush();
-    });
+    };
+    if (wait.count() > 0)
+        QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(wait), Qt::PreciseTimer, this,
+                           flushForEveryone);
+    else
+        QMetaObject::invokeMethod(this, flushForEveryone, Qt::QueuedConnection);
 }
 
 void MarketServer::requestTurnEnd()
@@ -291,7 +288,6 @@ void MarketServer::flush()
         input_->onTurnEnd();
     }
     flushScheduled_ = false;
-    lastFlush_.start();
     std::vector<ConnectionId> due;
     due.swap(touched_);
     if (broadcastFlushDue_) {

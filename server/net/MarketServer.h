@@ -116,7 +116,6 @@ private:
     bool listenersTouched_ = false;
     bool turnEndRequested_ = false;
     PendingSnapshots pendingSnapshots_;
-    QElapsedTimer lastFlush_;
     QElapsedTimer lastBroadcastFlush_;
     bool flushScheduled_ = false;
     bool broadcastFlushScheduled_ = false;

@@ -33,18 +33,15 @@ struct ServerLimits {
     int loginTimeoutMs = 10000;
     // Connections from one network address at once.
     std::size_t maxConnectionsPerAddress = 50;
-    // What is for one client alone (the books his own orders changed, his
-    // executions and account) goes out at most this long after the turn
-    // that made it, in one write with whatever else waits for him.
-    int minFlushIntervalMs = 1;
     // What is for everyone (the books others changed, trades, the clock)
     // goes to every listener together, one write each: a larger class gets
     // it a little less often, so that these writes stay within this many a
     // second, and a book that changes many times in between goes out once...
     int maxBroadcastWritesPerSecond = 6000;
     // ...but never less often than this, which bounds how old another
-    // trader's order can be when it shows.
+    // trader's order can be when it shows, nor more often than this.
     int maxBroadcastIntervalMs = 100;
+    int minBroadcastIntervalMs = 1;
     // Connections written at a time when many are due (a flush for
     // everyone, a clock tick's news for each trader); the market reads and
     // answers what arrived before the next ones, so that a trader's own
@@ -58,7 +55,7 @@ inline std::chrono::microseconds broadcastInterval(const ServerLimits& limits, s
     using std::chrono::microseconds;
     const auto spread =
         microseconds(static_cast<std::int64_t>(listeners) * 1'000'000 / limits.maxBroadcastWritesPerSecond);
-    return std::clamp(spread, microseconds(std::chrono::milliseconds(limits.minFlushIntervalMs)),
+    return std::clamp(spread, microseconds(std::chrono::milliseconds(limits.minBroadcastIntervalMs)),
                       microseconds(std::chrono::milliseconds(limits.maxBroadcastIntervalMs)));
 }
 
