@@ -114,6 +114,7 @@ private:
     struct BookOwner {
         std::size_t book = 0;  // as in books_
         ConnectionId trader = 0;
+        // NOLINTNEXTLINE(modernize-use-nullptr): a false report on a defaulted comparison
         auto operator<=>(const BookOwner&) const = default;
     };
     std::vector<BookOwner> bookOwners_;
