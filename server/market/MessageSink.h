@@ -32,7 +32,8 @@ public:
     // gets only the later one. Every other message is kept, in order.
     // firstTo are the traders whose own orders made this change: they see
     // it at once; the others may see it a little later, together with what
-    // changed it since, but before the next message for everyone.
+    // changed it since, but before the next message for everyone other
+    // than a trade.
     virtual void broadcastSnapshot(SnapshotKey key, std::string_view header, const Items& items,
                                    std::span<const ConnectionId> firstTo = {})
     {
