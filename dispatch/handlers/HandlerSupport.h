@@ -84,12 +84,8 @@ inline void assignElement(QString& text, std::string_view element, const classLo
     if (!number)
         return;
     // Each byte is one character of text: the mark is found in the few bytes.
-    for (std::size_t i = 0; i < element.size(); ++i) {
-        if (element[i] == '\'') {
-            text[static_cast<qsizetype>(i)] = locale.decimalSeparator();
-            return;
-        }
-    }
+    if (const std::size_t mark = element.find('\''); mark != std::string_view::npos)
+        text[static_cast<qsizetype>(mark)] = locale.decimalSeparator();
 }
 
 // The elements of a "%"-separated list, each converted from the number form

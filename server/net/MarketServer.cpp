@@ -50,12 +50,7 @@ void MarketServer::accept(qintptr descriptor)
         return;
     }
     connect(connection, &ClientConnection::closed, this, &MarketServer::drop);
-    connect(connection, &ClientConnection::wantsFlush, this, [this](ConnectionId from) {
-        if (ClientConnection* c = find(from)) {
-            c->flush(openBroadcast_.get());
-            budget_.hold(from, c->heldBytes());
-        }
-    });
+    connect(connection, &ClientConnection::wantsFlush, this, &MarketServer::writeQueued);
     connect(connection, &ClientConnection::arrived, this, [this](ConnectionId from) {
         if (ClientConnection* c = find(from))
             account(*c);

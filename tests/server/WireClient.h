@@ -37,6 +37,8 @@ public:
         socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         return send("name#1#" + name + "#" + password + "#v8.5##");
     }
+    // Logs in and waits for the seat's id: true when the market seated him.
+    bool seat(const QByteArray& name, const QByteArray& password) { return login(name, password) && waitFor("id#"); }
     // One frame: payload as a client writes it, numbers encoded.
     bool send(const QByteArray& payload)
     {

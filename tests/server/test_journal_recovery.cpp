@@ -65,6 +65,16 @@ protected:
         session = std::make_unique<MarketSession>(resumedCase, sink, [] { return std::string("T"); });
         journal = openJournal(path, true, resumedCase, *session).journal;
     }
+    // Why --resume refuses to go on; empty when it went on.
+    std::string resumeRefusal(const CaseDefinition& as)
+    {
+        try {
+            resume(as);
+        } catch (const journal::JournalError& error) {
+            return error.what();
+        }
+        return {};
+    }
     Money cashOf(std::size_t number) const { return session->engine().account(trader(number).seat).cash; }
 
     std::string path = (std::filesystem::temp_directory_path()
@@ -141,12 +151,8 @@ TEST_F(JournalRecovery, ResumeRefusesWhatItCannotGoOnWith)
     login(kAnn, "ann");
     ticks(definition.periodSeconds);
     crash();
-    try {
-        resume(definition);
-        ADD_FAILURE() << "a session that has played every period was resumed";
-    } catch (const journal::JournalError& error) {
-        EXPECT_NE(std::string(error.what()).find("every period"), std::string::npos) << error.what();
-    }
+    const std::string playedOut = resumeRefusal(definition);
+    EXPECT_NE(playedOut.find("every period"), std::string::npos) << playedOut;
 
     // A case played to its end is marked so, and is not resumed either.
     definition.breakSeconds = 0;
@@ -154,12 +160,8 @@ TEST_F(JournalRecovery, ResumeRefusesWhatItCannotGoOnWith)
     login(kAnn, "ann");
     ticks(2 * definition.periodSeconds);
     crash();
-    try {
-        resume(definition);
-        ADD_FAILURE() << "a finished session was resumed";
-    } catch (const journal::JournalError& error) {
-        EXPECT_NE(std::string(error.what()).find("end of its case"), std::string::npos) << error.what();
-    }
+    const std::string finished = resumeRefusal(definition);
+    EXPECT_NE(finished.find("end of its case"), std::string::npos) << finished;
 }
 
 // The journal's tables vanish under the market, as on a failing disk.

@@ -103,8 +103,7 @@ private Q_SLOTS:
         QVERIFY(server.port() != 0);
 
         WireClient ann(server.port());
-        QVERIFY(ann.login("ann", "secret"));
-        QVERIFY(ann.waitFor("id#"));
+        QVERIFY(ann.seat("ann", "secret"));
         QVERIFY(ann.find("id#")->ends_with("#^1"));
         QVERIFY(ann.find("casename#Quick case"));
         QVERIFY(ann.waitFor("time#"));
@@ -131,8 +130,7 @@ private Q_SLOTS:
             QVERIFY2(server.start(MarketServerProcess::casePath(QLatin1String(name)), 1000),
                      qPrintable(server.errorString()));
             WireClient client(server.port());
-            QVERIFY(client.login("student1", ""));
-            QVERIFY(client.waitFor("id#"));
+            QVERIFY(client.seat("student1", ""));
             QVERIFY(client.waitFor("cash#"));
             QVERIFY(client.find("nstock#"));
             QVERIFY(server.stop());

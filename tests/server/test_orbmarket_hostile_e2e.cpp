@@ -66,8 +66,7 @@ private Q_SLOTS:
         QVERIFY(flood.find("error#This connection may not bring in any more new trading names."));
 
         WireClient ann(server.port());
-        QVERIFY(ann.login("ann", "secret"));
-        QVERIFY(ann.waitFor("id#"));
+        QVERIFY(ann.seat("ann", "secret"));
         QVERIFY(ann.find("id#")->ends_with("#^4"));
     }
 
@@ -85,8 +84,7 @@ private Q_SLOTS:
             QVERIFY(hog->waitForClose());
         QVERIFY(server.standardError().contains("bytes before logging in; closing it"));
         WireClient ann(server.port());
-        QVERIFY(ann.login("ann", "secret"));
-        QVERIFY(ann.waitFor("id#"));
+        QVERIFY(ann.seat("ann", "secret"));
     }
 
     void idleSocketsAreClosedAndOneAddressHoldsOnlyItsShare()
@@ -104,8 +102,7 @@ private Q_SLOTS:
         for (auto& socket : idle)
             QVERIFY(socket->waitForClose());
         WireClient ann(server.port());
-        QVERIFY(ann.login("ann", "secret"));
-        QVERIFY(ann.waitFor("id#"));
+        QVERIFY(ann.seat("ann", "secret"));
         QTest::qWait(500);
         QCOMPARE(ann.socket.state(), QAbstractSocket::ConnectedState);  // logged in: no deadline
     }
@@ -115,8 +112,7 @@ private Q_SLOTS:
         MarketServerProcess server;
         QVERIFY2(startServer(server), qPrintable(server.errorString()));
         WireClient ann(server.port());
-        QVERIFY(ann.login("ann", "secret"));
-        QVERIFY(ann.waitFor("id#"));
+        QVERIFY(ann.seat("ann", "secret"));
 
         WireClient guesser(server.port());
         QVERIFY(guesser.socket.waitForConnected(5000));
@@ -141,8 +137,7 @@ private Q_SLOTS:
         MarketServerProcess server;
         QVERIFY2(startServer(server), qPrintable(server.errorString()));
         WireClient zed(server.port());
-        QVERIFY(zed.login("zed", "mine"));
-        QVERIFY(zed.waitFor("id#"));
+        QVERIFY(zed.seat("zed", "mine"));
         WireClient taker(server.port());
         QVERIFY(taker.login("zed", ""));
         QVERIFY(taker.waitFor("badpassword"));
